@@ -1,0 +1,105 @@
+#include "core/database.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace core {
+
+namespace {
+void bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& params) {
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const int slot = static_cast<int>(i) + 1;
+        if (const auto* text = std::get_if<std::string>(&params[i]))
+            sqlite3_bind_text(stmt, slot, text->data(), static_cast<int>(text->size()),
+                              SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_int64(stmt, slot, std::get<std::int64_t>(params[i]));
+    }
+}
+
+void trace(const char* line) { std::fputs(line, stdout); }
+}  // namespace
+
+std::string quoteIdentifier(const std::string& name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string Row::text(int column) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+    if (bytes == nullptr) return {};
+    return std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+std::int64_t Row::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+bool Row::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+Database::Database(const std::string& path) {
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
+        sqlite3_close(db_);
+        std::fprintf(stderr, "Statora: cannot open the law database %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+Database::~Database() { close(); }
+
+int Database::close() {
+    const int rc = sqlite3_close(db_);
+    db_ = nullptr;
+    return rc;
+}
+
+void Database::read(const std::string& sql, const std::vector<SqlValue>& params,
+                    const std::function<void(const Row&)>& onRow) {
+    Statement statement(*this, sql, params);
+    while (statement.step()) onRow(statement.row());
+}
+
+bool Database::write(const std::string& sql, const std::vector<SqlValue>& params,
+                     std::string* errorMessage) {
+    sqlite3_exec(db_, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
+    bool ok = false;
+    if (params.empty()) {
+        char* error = nullptr;
+        ok = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+        if (!ok && errorMessage != nullptr && error != nullptr) *errorMessage = error;
+        sqlite3_free(error);
+    } else {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) ==
+            SQLITE_OK) {
+            bindAll(stmt, params);
+            ok = sqlite3_step(stmt) == SQLITE_DONE;
+        }
+        if (!ok && errorMessage != nullptr) *errorMessage = sqlite3_errmsg(db_);
+        sqlite3_finalize(stmt);
+    }
+    if (ok) trace("Operation done successfully\n");
+    sqlite3_exec(db_, "END TRANSACTION;", nullptr, nullptr, nullptr);
+    return ok;
+}
+
+Statement::Statement(Database& db, const std::string& sql, const std::vector<SqlValue>& params) {
+    if (sqlite3_prepare_v2(db.handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt_,
+                           nullptr) == SQLITE_OK &&
+        stmt_ != nullptr)
+        bindAll(stmt_, params);
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+bool Statement::step() {
+    trace("In select while\n");
+    return stmt_ != nullptr && sqlite3_step(stmt_) == SQLITE_ROW;
+}
+
+}  // namespace core
