@@ -69,6 +69,12 @@ TEST(InstallationSettings, AMissingFileIsAnError) {
     EXPECT_THROW(loadInstallationSettings("/nonexistent/statora.conf"), SettingsError);
 }
 
+TEST(InstallationSettingsDeathTest, StartUpEndsWithTheReasonOnStandardError) {
+    EXPECT_EXIT(loadInstallationSettingsOrExit("/nonexistent/statora.conf"),
+                testing::ExitedWithCode(1),
+                "Statora: cannot read the settings file /nonexistent/statora.conf");
+}
+
 TEST(InstallationSettings, TheShippedFileYieldsAContentKeyOfFourToSixLetters) {
     const InstallationSettings s = loadInstallationSettings(STATORA_SHIPPED_SETTINGS);
     const std::string key = getDefaultLawName(s);

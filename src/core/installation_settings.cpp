@@ -1,5 +1,7 @@
 #include "core/installation_settings.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -69,6 +71,15 @@ InstallationSettings loadInstallationSettings(const std::string& path) {
     if (settings.defaultLawNameKey.size() != 6 || !isAsciiLetters(settings.defaultLawNameKey))
         throw SettingsError(path + ": \"default_law_key\" must be six ASCII letters");
     return settings;
+}
+
+InstallationSettings loadInstallationSettingsOrExit(const std::string& path) {
+    try {
+        return loadInstallationSettings(path);
+    } catch (const SettingsError& e) {
+        std::fprintf(stderr, "Statora: %s\n", e.what());
+        std::exit(1);
+    }
 }
 
 }  // namespace core

@@ -28,4 +28,8 @@ public:
 // missing or unknown, or the content-key source is malformed.
 InstallationSettings loadInstallationSettings(const std::string& path);
 
+// The same, for start-up: a broken file is reported on standard error and ends
+// the process with status 1.
+InstallationSettings loadInstallationSettingsOrExit(const std::string& path);
+
 }  // namespace core
