@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/utf8.h"
+
 namespace core {
 
 namespace {
@@ -10,23 +12,6 @@ bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-void appendCodePoint(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 }  // namespace
 
 std::vector<std::string> explode(const std::string& str, const char& ch) {
@@ -104,13 +89,13 @@ std::string toUtf8(const std::u16string& str) {
         const char16_t unit = str[i];
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < str.size() && str[i + 1] >= 0xDC00 &&
             str[i + 1] <= 0xDFFF) {
-            appendCodePoint(
+            appendUtf8(
                 out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(str[i + 1]) - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            appendCodePoint(out, 0xFFFD);
+            appendUtf8(out, 0xFFFD);
         } else {
-            appendCodePoint(out, unit);
+            appendUtf8(out, unit);
         }
     }
     return out;

@@ -1,0 +1,65 @@
+#include "core/merge_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "core/utf8.h"
+
+namespace core {
+
+namespace {
+bool startsWith(const std::string& s, const char* prefix, std::size_t n) {
+    return s.size() >= n && s.compare(0, n, prefix, n) == 0;
+}
+
+// Decodes UTF-16 or UTF-32 text of the given unit size and byte order.
+std::string fromWide(const std::string& bytes, std::size_t start, int unitSize, bool bigEndian) {
+    std::string out;
+    auto unitAt = [&](std::size_t at) {
+        char32_t v = 0;
+        for (int k = 0; k < unitSize; ++k) {
+            const auto byte = static_cast<unsigned char>(bytes[at + k]);
+            v |= static_cast<char32_t>(byte) << (8 * (bigEndian ? unitSize - 1 - k : k));
+        }
+        return v;
+    };
+    for (std::size_t at = start; at + unitSize <= bytes.size(); at += unitSize) {
+        char32_t cp = unitAt(at);
+        if (unitSize == 2 && cp >= 0xD800 && cp <= 0xDBFF && at + 4 <= bytes.size()) {
+            const char32_t low = unitAt(at + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                at += 2;
+            }
+        }
+        appendUtf8(out, cp);
+    }
+    return out;
+}
+
+std::string toUtf8Text(const std::string& bytes) {
+    if (startsWith(bytes, "\xEF\xBB\xBF", 3)) return bytes.substr(3);
+    if (startsWith(bytes, "\xFF\xFE\x00\x00", 4)) return fromWide(bytes, 4, 4, false);
+    if (startsWith(bytes, "\x00\x00\xFE\xFF", 4)) return fromWide(bytes, 4, 4, true);
+    if (startsWith(bytes, "\xFF\xFE", 2)) return fromWide(bytes, 2, 2, false);
+    if (startsWith(bytes, "\xFE\xFF", 2)) return fromWide(bytes, 2, 2, true);
+    if (isValidUtf8(bytes)) return bytes;
+    std::string latin;
+    for (char c : bytes) appendUtf8(latin, static_cast<unsigned char>(c));
+    return latin;
+}
+}  // namespace
+
+std::string readJoinedLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    const std::string text = toUtf8Text(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    std::string joined;
+    joined.reserve(text.size());
+    for (char c : text)
+        if (c != '\n' && c != '\r') joined += c;
+    return joined;
+}
+
+}  // namespace core
