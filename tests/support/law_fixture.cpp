@@ -17,7 +17,10 @@ struct Connection {
 };
 }  // namespace
 
-LawFixture::LawFixture() : dbPath_(dir_.file("misc.dat")), contentKey_(kContentKey) {
+LawFixture::LawFixture() : LawFixture(std::string()) {}
+
+LawFixture::LawFixture(const std::string& dbPath)
+    : dbPath_(dbPath.empty() ? dir_.file("misc.dat") : dbPath), contentKey_(kContentKey) {
     using easyencrypt::encrypt;
     settings_.updateServerUrl = "http://127.0.0.1:1";
     settings_.webSiteAddress = "example.org";

@@ -14,8 +14,10 @@ class LawFixture {
 public:
     using Value = std::variant<std::nullptr_t, std::string, std::int64_t>;
 
-    // The catalogue, settings, version and desktop tables, all empty.
+    // The catalogue, settings, version and desktop tables, all empty, in a
+    // database of its own or at the given path.
     LawFixture();
+    explicit LawFixture(const std::string& dbPath);
 
     const std::string& dbPath() const { return dbPath_; }
     const core::InstallationSettings& settings() const { return settings_; }
