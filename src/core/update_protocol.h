@@ -1,0 +1,35 @@
+// The update server's protocol: request paths, reading its replies, and cutting a
+// database update script into statements.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace core {
+
+// Paths (with their queries) of the three requests; values are appended as they are.
+std::string databaseVersionCheckPath(int storedVersion);
+std::string databaseScriptPath(int version);
+std::string softwareVersionCheckPath(const std::string& appVersion);
+
+// Whether a reply says there is nothing newer: exactly "no update".
+bool isNoUpdateReply(const std::string& body);
+
+// The version number at the start of a reply: leading white space skipped, an
+// optional sign, then decimal digits up to the first other character; 0 when
+// there are none. Values beyond the int range are clamped to it.
+int leadingVersionNumber(const std::string& body);
+
+// Whether a software-update reply is a web address the browser may open.
+bool isWebAddress(const std::string& body);
+
+// The script's text: the body when it is valid UTF-8, otherwise empty.
+std::string scriptText(const std::string& body);
+
+// The statements of a script: the pieces between ";" characters, exactly as
+// written. An empty piece counts when something other than ";" follows later;
+// what follows the last ";" counts when it is not empty; a text that starts with
+// ";" starts with an empty statement; an empty text has none.
+std::vector<std::string> splitUpdateScript(const std::string& text);
+
+}  // namespace core
