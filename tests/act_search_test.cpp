@@ -1,0 +1,94 @@
+#include "core/act_search.h"
+
+#include <gtest/gtest.h>
+
+#include "include/byte_constants.h"
+#include "support/law_fixture.h"
+
+using namespace core;
+
+namespace {
+std::vector<std::string> texts(const std::vector<SectionListing>& rows) {
+    std::vector<std::string> t;
+    for (const auto& r : rows) t.push_back(r.text + "#" + std::to_string(r.srNo));
+    return t;
+}
+using Texts = std::vector<std::string>;
+}  // namespace
+
+class ActSearchTest : public ::testing::Test {
+protected:
+    LawFixture law;
+    const std::string key = "searchkey";
+
+    void addTable(const std::string& table) {
+        law.exec("create table \"" + table +
+                 "\" (SrNo integer, ChapterNo text, ChapterName text, ActId text, "
+                 "SectionName text, Description text)");
+        const std::vector<std::vector<std::string>> rows = {
+            {"3", "I", "Preliminary", "1", "Short title", "<p>This Act may be cited.</p>"},
+            {"1", "I", "Preliminary", "2", "Definitions", "<p><b>Court</b> means caf\xC3\xA9.</p>"},
+            {"2", "II", "Offences", "3", "Theft", "<p>Whoever takes away_</p>"},
+        };
+        for (const auto& r : rows) {
+            std::vector<LawFixture::Value> values{std::int64_t{std::stoi(r[0])}};
+            for (int c = 1; c < 6; ++c) values.push_back(law.stored(table, key, r[c]));
+            law.exec("insert into \"" + table + "\" values (?, ?, ?, ?, ?, ?)", values);
+        }
+    }
+};
+
+TEST_F(ActSearchTest, ListsEverySectionInStoredOrder) {
+    addTable("enciphrd01");
+    EXPECT_EQ(texts(listSections(law.dbPath(), "enciphrd01", key)),
+              (Texts{"1.Short title#3", "2.Definitions#1", "3.Theft#2"}));
+}
+
+TEST_F(ActSearchTest, MatchesAnyColumnIgnoringCaseAndMarkupIncluded) {
+    addTable("enciphrd01");
+    const struct {
+        std::string value;
+        Texts found;
+    } cases[] = {
+        {"court", {"2.Definitions#1"}},
+        {"OFFENCES", {"3.Theft#2"}},
+        {"<b>", {"2.Definitions#1"}},  // markup takes part
+        {"", {"1.Short title#3", "2.Definitions#1", "3.Theft#2"}},
+        {"Search...", {}},
+        {" title", {"1.Short title#3"}},  // blanks are kept
+        {"title ", {}},
+        {"caf\xC3\xA9", {}},  // beyond ASCII never matches an enciphered act
+        {"_", {"2.Definitions#1", "3.Theft#2"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(texts(searchSections(law.dbPath(), "enciphrd01", key, c.value)), c.found)
+            << c.value;
+}
+
+TEST_F(ActSearchTest, PlainTablesShowAndMatchTheirText) {
+    const std::string plain = dbSpecialCharactersTable[0];
+    addTable(plain);
+    EXPECT_EQ(texts(searchSections(law.dbPath(), plain, key, "CAF\xC3\xA9")),
+              Texts{"2.Definitions#1"});
+    EXPECT_EQ(texts(searchSections(law.dbPath(), plain, "wrong key", "court")),
+              Texts{"2.Definitions#1"});
+}
+
+TEST_F(ActSearchTest, ToleratesOddRows) {
+    law.exec(
+        "create table odd (SrNo text, ChapterNo, ChapterName, ActId, SectionName, "
+        "Description)");
+    law.exec(
+        "insert into odd values (' 12abc', NULL, NULL, NULL, NULL, NULL), ('x', '', '', '', "
+        "'', '')");
+    EXPECT_EQ(texts(listSections(law.dbPath(), "odd", key)), (Texts{".#12", ".#0"}));
+    EXPECT_EQ(texts(searchSections(law.dbPath(), "missing", key, "")), Texts{});
+}
+
+TEST(ActSearch, FindTextOfTheSearchBox) {
+    const struct {
+        std::string box, find;
+    } cases[] = {{"Search...", ""},  {"SEARCH...", ""},    {"", ""},
+                 {"court", "court"}, {"Search", "Search"}, {" Search...", " Search..."}};
+    for (const auto& c : cases) EXPECT_EQ(findTextOf(c.box), c.find) << c.box;
+}
