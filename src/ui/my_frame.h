@@ -1,0 +1,127 @@
+// The main window: the controls, the selection state, and as members the
+// database operations, the byte-string helpers and the preparation tools (thin
+// adapters over core, converting between toolkit strings and UTF-8 bytes).
+#pragma once
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/srchctrl.h>
+#include <wx/treectrl.h>
+#include <wx/webview.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+class Voice;
+}
+
+// Window ids of the main window.
+enum : unsigned {
+    ID_WXCOMBOCNTRY = 3,
+    ID_VIEWACT = 4,
+    ID_TREEVIEWCTRL = 5,
+    ID_CHK_FOR_UPDATE = 7,
+    ID_SEARCH_IND_SEC = 8,
+    ID_MENU_PLAY_AUDIO = 11,
+    ID_MENU_SEARCH_ACT = 12,
+    ID_MENU_FONT_SIZE = 13,
+    ID_MENU_PAUSE_AUDIO = 14,
+    ID_CHK_FOR_DATABASE_UPDATE = 16,
+    ID_VIEW_ANDROID_APPS = 17,
+    ID_VIEW_IOS_APPS = 18,
+    ID_MENU_AUDIO_SETTING = 19,
+};
+
+class MyFrame : public wxFrame {
+public:
+    MyFrame();
+    ~MyFrame() override;
+
+    virtual void OnClose(wxCloseEvent& event);
+
+    // Byte-string helpers.
+    std::string escape(const std::string& s);
+    std::vector<std::string> split(const std::string& str, const std::string& delim);
+    std::vector<std::string> explode(const std::string& str, const char& ch);
+    std::string& ltrim(std::string& s);
+    std::string& rtrim(std::string& s);
+    std::string& trim(std::string& s);
+    int getIndex(std::string str, std::string K);
+    bool in_array(const std::string& value, const std::vector<std::string>& array);
+    std::string toUtf8(const std::u16string& str);
+
+    // The law database: file, keys and catalogue.
+    wxString GetAddDataDBNameWithPath();
+    wxString GetAddDataJSONFileNameWithPath();
+    std::string getDefaultLawName();
+    std::string GetMasterDBNameInApp(wxString strCntry, wxString strLaw);
+    wxString GetMasterTableName(wxString strCntry, wxString strLaw);
+    void LoadActList(wxString strCntry);
+    void LoadCountriesList();
+    std::string getFontSize();
+    wxWebViewZoom getFontForWebView();
+    void updateFontSize(std::string strFontSize);
+
+    // Act structure, database version and update statements.
+    std::vector<std::string> GetUIFancyAdapter(wxString strTableName);
+    wxString GetUIMap(wxString strTableName);
+    int getCurrentDBVersion();
+    int executeUpgradeDBScripts(std::string strquery);
+    void updateCurrentDBVersion(int i);
+    void deleteStatoraWindowsDesktop();
+
+    // Content preparation tools (no menu or button reaches them).
+    void displayDBNameInApp();
+    void encryptMasterTableForUSCodes(std::string strTableName, std::string DBNNN);
+    void decryptMasterTable(std::string strTableName, std::string DBNNN);
+    void encryptMasterTable(std::string strTableName, std::string DBNNN);
+    void decryptUICase(std::string strTableName, std::string DBNNN);
+    void encryptUICase(std::string strTableName, std::string DBNNN);
+    void decryptFancyAdapter(std::string strTableName, std::string DBNNN);
+    void encryptFancyAdapter(std::string strTableName, std::string DBNNN);
+    void decryptUIMap(std::string strTableName, std::string DBNNN);
+    void encryptUIMap(std::string strTableName, std::string DBNNN);
+    void encryptDBInfoTable();
+    void encryptDBNameInApp();
+    void decryptAllTables();
+    void encryptAllTables();
+    void encryptAllTablesForUSCodes();
+
+    // Window handlers.
+    void OnComboBoxUpdate(wxCommandEvent& event);
+    void CopyClicked(wxCommandEvent& event);
+    void OnViewAndroidAppsClicked(wxCommandEvent& event);
+    void OnViewIosAppsClicked(wxCommandEvent& event);
+    wxArrayString sortLowerCaseActList(wxArrayString inputArr);
+    void LoadDefaultActList();
+    void OnExit(wxCommandEvent& event);
+    void OnNavigationRequest(wxWebViewEvent& event);
+    void OnNavigationComplete(wxWebViewEvent& event);
+    void OnDocumentLoaded(wxWebViewEvent& event);
+    void OnError(wxWebViewEvent& event);
+    void OnScriptMessage(wxWebViewEvent& event);
+
+private:
+    void buildMenus();
+    void buildControls(const wxFont& font);
+    void layOut();
+    void bindHandlers();
+
+    std::string dbPath();
+    std::string actKeyOfSelection();
+
+    platform::Voice* pVoice = nullptr;
+    wxString strCountrySelected;
+    wxString strActSelected;
+    wxSearchCtrl* searchIndividiualSections = nullptr;
+    wxWebView* webView = nullptr;
+    wxArrayString strCountries;
+    wxArrayString strActsList;
+    wxString strTableName;
+    wxComboBox* ListBoxActs = nullptr;
+    wxComboBox* ListBoxCntry = nullptr;
+    wxButton* ok_button = nullptr;
+    wxTreeCtrl* listTreeView = nullptr;
+};
