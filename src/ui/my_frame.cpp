@@ -78,6 +78,8 @@ void MyFrame::buildControls(const wxFont& font) {
 
     listTreeView = new wxTreeCtrl(this, ID_TREEVIEWCTRL, wxDefaultPosition, wxSize(200, 100),
                                   wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
+    listTreeView->Connect(ID_TREEVIEWCTRL, wxEVT_LEFT_DOWN,
+                          wxMouseEventHandler(MyFrame::toggle_item_onclick), nullptr, this);
     listTreeView->SetFont(font);
 
     webView = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition,
@@ -109,11 +111,21 @@ void MyFrame::layOut() {
 void MyFrame::bindHandlers() {
     Bind(wxEVT_MENU, &MyFrame::OnViewAndroidAppsClicked, this, ID_VIEW_ANDROID_APPS);
     Bind(wxEVT_MENU, &MyFrame::OnViewIosAppsClicked, this, ID_VIEW_IOS_APPS);
+    Bind(wxEVT_MENU, &MyFrame::CheckForUpdates, this, ID_CHK_FOR_UPDATE);
+    Bind(wxEVT_MENU, &MyFrame::CheckForDBUpdate, this, ID_CHK_FOR_DATABASE_UPDATE);
+    Bind(wxEVT_MENU, &MyFrame::PlayAudio, this, ID_MENU_PLAY_AUDIO);
+    Bind(wxEVT_MENU, &MyFrame::AudioSetting, this, ID_MENU_AUDIO_SETTING);
+    Bind(wxEVT_MENU, &MyFrame::PauseAudio, this, ID_MENU_PAUSE_AUDIO);
+    Bind(wxEVT_MENU, &MyFrame::SearchWithinAct, this, ID_MENU_SEARCH_ACT);
+    Bind(wxEVT_MENU, &MyFrame::SelectFontSize, this, ID_MENU_FONT_SIZE);
+    Bind(wxEVT_MENU, &MyFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnClose, this);
     Bind(wxEVT_TEXT, &MyFrame::OnComboBoxUpdate, this);
     Bind(wxEVT_TEXT_ENTER, &MyFrame::OnComboBoxUpdate, this);
     Bind(wxEVT_COMBOBOX, &MyFrame::OnComboBoxUpdate, this);
+    Bind(wxEVT_BUTTON, &MyFrame::ButtonViewActClicked, this);
     Bind(wxEVT_TEXT_COPY, &MyFrame::CopyClicked, this);
+    Bind(wxEVT_SEARCH, &MyFrame::onSearch, this);
     const int page = webView->GetId();
     Bind(wxEVT_WEBVIEW_NAVIGATING, &MyFrame::OnNavigationRequest, this, page);
     Bind(wxEVT_WEBVIEW_NAVIGATED, &MyFrame::OnNavigationComplete, this, page);

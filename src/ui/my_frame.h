@@ -89,6 +89,33 @@ public:
     void encryptAllTables();
     void encryptAllTablesForUSCodes();
 
+    // The View step, the chapter tree and the section page.
+    void ButtonViewActClicked(wxCommandEvent& event);
+    void toggle_item_onclick(wxMouseEvent& event);
+    void OnItemActivated(wxTreeEvent& event);
+    void updateUICase(std::vector<std::string> strUIFancyAdapter, std::vector<std::string> strUIMap,
+                      wxString strTableName);
+    void UpdateWebView(int SrNo, int iQuerySrNoDirectly, wxString strSearchTxt);
+
+    // Find in page and search within the act.
+    void onSearch(wxCommandEvent& event);
+    void SearchWithinAct(wxCommandEvent& event);
+
+    // Font size and About.
+    void SelectFontSize(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+
+    // Reading aloud.
+    void PlayAudio(wxCommandEvent& event);
+    void PauseAudio(wxCommandEvent& event);
+    void AudioSetting(wxCommandEvent& event);
+
+    // The update client.
+    void CheckForDBUpdate(wxCommandEvent& event);
+    void CheckForUpdates(wxCommandEvent& event);
+    void CheckForUpdateOnLaunch(int iShowOnlyUpdateAvailableDialog);
+    void CheckForDBVersion();
+
     // Window handlers.
     void OnComboBoxUpdate(wxCommandEvent& event);
     void CopyClicked(wxCommandEvent& event);
@@ -111,6 +138,9 @@ private:
 
     std::string dbPath();
     std::string actKeyOfSelection();
+    // Stops reading aloud (speaks a single blank, purging the queue); nothing
+    // without a voice.
+    void stopSpeaking();
 
     platform::Voice* pVoice = nullptr;
     wxString strCountrySelected;

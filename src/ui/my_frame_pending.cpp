@@ -1,0 +1,21 @@
+// Handlers whose work is not built yet: each does nothing until its own file
+// takes it over (and removes it from here).
+#include "ui/my_frame.h"
+
+void MyFrame::ButtonViewActClicked(wxCommandEvent&) {}
+void MyFrame::toggle_item_onclick(wxMouseEvent& event) { event.Skip(); }
+void MyFrame::OnItemActivated(wxTreeEvent&) {}
+void MyFrame::updateUICase(std::vector<std::string>, std::vector<std::string>, wxString) {}
+void MyFrame::UpdateWebView(int, int, wxString) {}
+void MyFrame::onSearch(wxCommandEvent&) {}
+void MyFrame::SearchWithinAct(wxCommandEvent&) {}
+void MyFrame::SelectFontSize(wxCommandEvent&) {}
+void MyFrame::OnAbout(wxCommandEvent&) {}
+void MyFrame::PlayAudio(wxCommandEvent&) {}
+void MyFrame::PauseAudio(wxCommandEvent&) {}
+void MyFrame::AudioSetting(wxCommandEvent&) {}
+void MyFrame::stopSpeaking() {}
+void MyFrame::CheckForDBUpdate(wxCommandEvent&) {}
+void MyFrame::CheckForUpdates(wxCommandEvent&) {}
+void MyFrame::CheckForUpdateOnLaunch(int) {}
+void MyFrame::CheckForDBVersion() {}
