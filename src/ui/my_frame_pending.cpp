@@ -2,11 +2,6 @@
 // takes it over (and removes it from here).
 #include "ui/my_frame.h"
 
-void MyFrame::ButtonViewActClicked(wxCommandEvent&) {}
-void MyFrame::toggle_item_onclick(wxMouseEvent& event) { event.Skip(); }
-void MyFrame::OnItemActivated(wxTreeEvent&) {}
-void MyFrame::updateUICase(std::vector<std::string>, std::vector<std::string>, wxString) {}
-void MyFrame::UpdateWebView(int, int, wxString) {}
 void MyFrame::onSearch(wxCommandEvent&) {}
 void MyFrame::SearchWithinAct(wxCommandEvent&) {}
 void MyFrame::SelectFontSize(wxCommandEvent&) {}

@@ -1,0 +1,34 @@
+// The section page.
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+#include "core/act_reading.h"
+#include "core/act_text.h"
+#include "core/page_template.h"
+#include "include/constants.h"
+#include "ui/my_frame.h"
+
+namespace {
+// The folder of the section images: asset/images beside the executable.
+std::string imageFolder() {
+    const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
+    return (exe.GetPath() + wxS("/asset/images/")).utf8_string();
+}
+}  // namespace
+
+void MyFrame::UpdateWebView(int SrNo, int iQuerySrNoDirectly, wxString) {
+    stopSpeaking();
+    const std::string actKey = actKeyOfSelection();
+    const auto sections = core::readSectionRows(dbPath(), strTableName.utf8_string(), SrNo,
+                                                iQuerySrNoDirectly == 1, actKey);
+    for (core::SectionTexts texts : sections) {
+        texts.description = core::maskRegionalPhrases(
+            core::cleanSectionText(std::move(texts.description), imageFolder()), texts.sectionName);
+        webView->Find(wxString());
+        // A file:// base address lets the page show the section images.
+        webView->SetPage(wxString::FromUTF8(core::sectionPage(texts, strfontname1.utf8_string())),
+                         wxS("file:///"));
+        webView->SetEditable(false);
+        webView->EnableContextMenu(false);
+    }
+}

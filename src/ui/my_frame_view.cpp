@@ -1,0 +1,89 @@
+// The View step and the chapter tree.
+#include <wx/msgdlg.h>
+
+#include <exception>
+#include <iostream>
+
+#include "core/act_reading.h"
+#include "core/act_structure.h"
+#include "core/chapter_tree.h"
+#include "core/page_template.h"
+#include "include/constants.h"
+#include "platform/message_box.h"
+#include "ui/my_frame.h"
+#include "ui/my_tree_item_data.h"
+
+namespace {
+// Plain tables keep their UTF-8 text; enciphered ones are ASCII by now.
+wxString shown(const std::string& text) { return wxString::FromUTF8(text); }
+}  // namespace
+
+void MyFrame::ButtonViewActClicked(wxCommandEvent& event) {
+    if (event.GetId() != ID_VIEWACT) return;
+    const wxString act = ListBoxActs->GetValue();
+    const wxString country = act.empty() ? wxString() : ListBoxCntry->GetValue();
+    if (act.empty() || country.empty()) {
+        wxMessageBox(wxS("Please Select Country and Act"), strappName, wxICON_INFORMATION | wxCLOSE,
+                     nullptr);
+        return;
+    }
+    if (getCurrentDBVersion() < APP_DB_VERSION_ON_SERVER &&
+        wxMessageBox(wxS("Updates to act/law are now available. Do you wish to download (Internet "
+                         "connection is required)?"),
+                     strappName, wxYES_NO | wxICON_QUESTION, nullptr) == wxYES)
+        CheckForDBUpdate(event);
+
+    strCountrySelected = ListBoxCntry->GetValue();
+    strActSelected = ListBoxActs->GetValue();
+    webView->SetPage(wxString::FromUTF8(core::placeholderPage(strfontname1.utf8_string())),
+                     wxString());
+    strTableName = GetMasterTableName(strCountrySelected, strActSelected);
+    const wxString levelMap = GetUIMap(strTableName);
+    const std::vector<std::string> groupLists = GetUIFancyAdapter(strTableName);
+    const std::vector<std::string> levelMapItems =
+        explode(std::string(levelMap.mb_str(wxConvLibc)), ',');
+    updateUICase(groupLists, levelMapItems, strTableName);
+}
+
+void MyFrame::updateUICase(std::vector<std::string> strUIFancyAdapter,
+                           std::vector<std::string> strUIMap, wxString strTableName) {
+    listTreeView->DeleteAllItems();
+    try {
+        const std::string actKey = actKeyOfSelection();
+        const auto rows = core::readTreeRows(dbPath(), strTableName.utf8_string(), actKey);
+        const auto nodes = core::buildChapterTree(rows, strUIMap, strUIFancyAdapter);
+        std::vector<wxTreeItemId> items;
+        items.reserve(nodes.size());
+        listTreeView->Freeze();
+        for (const core::TreeNode& node : nodes) {
+            const wxString label = shown(node.label);
+            auto* data = new MyTreeItemData(label, node.id);
+            items.push_back(node.parent < 0 ? listTreeView->AddRoot(label, -1, -1, data)
+                                            : listTreeView->AppendItem(items[node.parent], label,
+                                                                       -1, -1, data));
+        }
+        listTreeView->Thaw();
+        if (!items.empty()) listTreeView->Expand(items.front());
+    } catch (const std::exception& e) {
+        if (listTreeView->IsFrozen()) listTreeView->Thaw();
+        std::cout << "Error: " << e.what() << std::endl;
+        platform::showPlainMessageBox(e.what(), "C++ Exception Caught");
+    }
+}
+
+void MyFrame::toggle_item_onclick(wxMouseEvent& event) {
+    int flags = 0;
+    const wxTreeItemId item = listTreeView->HitTest(event.GetPosition(), flags);
+    auto* data =
+        item.IsOk() ? static_cast<MyTreeItemData*>(listTreeView->GetItemData(item)) : nullptr;
+    if (data == nullptr) return;
+    if (!listTreeView->ItemHasChildren(item)) {
+        event.Skip(true);
+        UpdateWebView(data->GetnodeID(), 0, wxString());
+        return;
+    }
+    listTreeView->Toggle(item);
+    if (!listTreeView->IsSelected(item)) listTreeView->SelectItem(item, true);
+}
+
+void MyFrame::OnItemActivated(wxTreeEvent&) {}
