@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <wx/weakref.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -152,6 +153,32 @@ TEST_F(ViewStepTest, BuildsTheTreeAndShowsSections) {
     const wxString expectedTitle = "\"Contributor\"";
     EXPECT_TRUE(guitest::runEventsUntil([&] { return page()->GetCurrentTitle() == expectedTitle; }))
         << page()->GetCurrentTitle();
+}
+
+TEST_F(ViewStepTest, APlainActShowsItsTextAndImages) {
+    choose("Republic of Aldoria", "Public Libraries Act 2019");
+    pressView();
+    const wxTreeItemId chapter = childNamed(tree()->GetRootItem(), "3.");
+    ASSERT_TRUE(chapter.IsOk());
+    tree()->Expand(chapter);
+    const wxTreeItemId emblem = childNamed(chapter, "3.3");
+    ASSERT_TRUE(emblem.IsOk());
+    click(emblem);
+    ASSERT_TRUE(guitest::runEventsUntil(
+        [&] { return page()->GetCurrentTitle() == "The emblem of public libraries"; }));
+    wxString loaded;
+    EXPECT_TRUE(guitest::runEventsUntil([&] {
+        return page()->RunScript(
+                   "String(document.images.length == 1 && "
+                   "document.images[0].complete && "
+                   "document.images[0].naturalWidth > 0)",
+                   &loaded) &&
+               loaded == "true";
+    })) << "the section image did not load";
+    if (const char* shots = std::getenv("STATORA_SCREENSHOT_DIR")) {
+        guitest::runEventsFor(std::chrono::milliseconds(1500));
+        std::system(("import -window root " + std::string(shots) + "/plain-act-image.png").c_str());
+    }
 }
 
 TEST_F(ViewStepTest, AnUnknownActGivesAnEmptyTreeQuietly) {
