@@ -16,6 +16,9 @@
 namespace platform {
 class Voice;
 }
+namespace updates {
+class WebRequestEvent;
+}
 
 // Window ids of the main window.
 enum : unsigned {
@@ -141,6 +144,13 @@ private:
     // Stops reading aloud (speaks a single blank, purging the queue); nothing
     // without a voice.
     void stopSpeaking();
+
+    // Replies of the update server, each to the request that its starter made.
+    void OnCheckDBVersionResponse(updates::WebRequestEvent& event);
+    void OnDBScriptResponse(updates::WebRequestEvent& event, int iDBVersionOnServer);
+    void OnSoftwareVersionResponse(updates::WebRequestEvent& event,
+                                   int iShowOnlyUpdateAvailableDialog);
+    void OnDBVersionQueryResponse(updates::WebRequestEvent& event);
 
     platform::Voice* pVoice = nullptr;
     wxString strCountrySelected;

@@ -10,7 +10,3 @@ void MyFrame::PlayAudio(wxCommandEvent&) {}
 void MyFrame::PauseAudio(wxCommandEvent&) {}
 void MyFrame::AudioSetting(wxCommandEvent&) {}
 void MyFrame::stopSpeaking() {}
-void MyFrame::CheckForDBUpdate(wxCommandEvent&) {}
-void MyFrame::CheckForUpdates(wxCommandEvent&) {}
-void MyFrame::CheckForUpdateOnLaunch(int) {}
-void MyFrame::CheckForDBVersion() {}

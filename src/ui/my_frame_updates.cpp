@@ -1,0 +1,148 @@
+// The update client of the main window: the database version check, the download
+// and run of a database update script, and the software update check. Every
+// request is answered later, on the GUI thread, by the handler bound to it here.
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include "core/update_protocol.h"
+#include "include/constants.h"
+#include "platform/browser.h"
+#include "ui/installation.h"
+#include "ui/my_frame.h"
+#include "updates/script_install.h"
+#include "updates/web_request.h"
+
+using updates::WebRequest;
+using updates::WebRequestEvent;
+
+namespace {
+
+// Starts a GET of path on the update server whose events go to handler only.
+// When the request cannot be created nothing starts and nothing is shown.
+void startRequest(MyFrame* frame, const std::string& path, WebRequest::Handler handler) {
+    const std::string address = ui::installationSettings().updateServerUrl + path;
+    WebRequest request =
+        updates::WebSession::GetDefault().CreateRequest(frame, address, std::move(handler));
+    if (request.IsOk()) request.Start();
+}
+
+// "... Please try again later. ", a blank line and where to find product news.
+wxString noUpdateMessage(const wxString& firstLine) {
+    return firstLine + wxS("\n\nvisit ") +
+           wxString::FromUTF8(ui::installationSettings().webSiteAddress) +
+           wxS(" to get latest product updates and information.");
+}
+
+void logRequestFailure(const WebRequestEvent& event) {
+    wxLogError(wxS("Could not load logo: %s"), event.GetErrorDescription());
+}
+
+}  // namespace
+
+void MyFrame::CheckForDBUpdate(wxCommandEvent&) {
+    startRequest(this, core::databaseVersionCheckPath(getCurrentDBVersion()),
+                 [this](WebRequestEvent& event) { OnCheckDBVersionResponse(event); });
+}
+
+void MyFrame::CheckForUpdates(wxCommandEvent&) { CheckForUpdateOnLaunch(0); }
+
+void MyFrame::CheckForUpdateOnLaunch(int iShowOnlyUpdateAvailableDialog) {
+    startRequest(this, core::softwareVersionCheckPath(APP_VERSION.utf8_string()),
+                 [this, iShowOnlyUpdateAvailableDialog](WebRequestEvent& event) {
+                     OnSoftwareVersionResponse(event, iShowOnlyUpdateAvailableDialog);
+                 });
+}
+
+void MyFrame::CheckForDBVersion() {
+    startRequest(this, core::databaseVersionCheckPath(getCurrentDBVersion()),
+                 [this](WebRequestEvent& event) { OnDBVersionQueryResponse(event); });
+}
+
+void MyFrame::OnCheckDBVersionResponse(WebRequestEvent& event) {
+    switch (event.GetState()) {
+        case WebRequest::State_Completed: {
+            const std::string& body = event.GetResponse().GetBody();
+            if (core::isNoUpdateReply(body)) {
+                wxMessageBox(
+                    noUpdateMessage(wxS("No Act/Law Updates available. Please try again later. ")),
+                    strappName, wxOK | wxICON_NONE);
+                return;
+            }
+            const int iDBVersionOnServer = core::leadingVersionNumber(body);
+            startRequest(this, core::databaseScriptPath(iDBVersionOnServer),
+                         [this, iDBVersionOnServer](WebRequestEvent& reply) {
+                             OnDBScriptResponse(reply, iDBVersionOnServer);
+                         });
+            break;
+        }
+        case WebRequest::State_Failed:
+            logRequestFailure(event);
+            break;
+        default:
+            break;
+    }
+}
+
+void MyFrame::OnDBScriptResponse(WebRequestEvent& event, int iDBVersionOnServer) {
+    switch (event.GetState()) {
+        case WebRequest::State_Completed: {
+            wxInputStream* stream = event.GetResponse().GetStream();
+            if (stream == nullptr || !stream->IsOk()) return;
+            updates::installScript(
+                *stream, iDBVersionOnServer, updates::progressDialogs(this),
+                [this](const std::string& statement) { executeUpgradeDBScripts(statement); });
+            break;
+        }
+        case WebRequest::State_Failed:
+            logRequestFailure(event);
+            break;
+        default:
+            break;
+    }
+}
+
+void MyFrame::OnSoftwareVersionResponse(WebRequestEvent& event,
+                                        int iShowOnlyUpdateAvailableDialog) {
+    switch (event.GetState()) {
+        case WebRequest::State_Completed: {
+            const std::string& body = event.GetResponse().GetBody();
+            if (core::isNoUpdateReply(body)) {
+                if (iShowOnlyUpdateAvailableDialog == 0)
+                    wxMessageBox(noUpdateMessage(wxS(
+                                     "No Software Updates available. Please try again later. ")),
+                                 strappName, wxOK | wxICON_NONE);
+                return;
+            }
+            // Only a web address is handed to the browser: a reply that is not one
+            // gives no download to offer.
+            const wxString address = event.GetResponse().AsString();
+            if (!core::isWebAddress(body) || address.empty()) {
+                wxLogError(wxS("The update server's reply is not a web address; nothing opened."));
+                return;
+            }
+            if (wxMessageBox(wxS("A New Version is now available. Do you wish to download?"),
+                             strappName, wxYES_NO | wxICON_QUESTION) == wxYES)
+                platform::launchDefaultBrowser(address);
+            break;
+        }
+        case WebRequest::State_Failed:
+            logRequestFailure(event);
+            wxMessageBox(wxS("Unable to connect!"), wxMessageBoxCaptionStr, wxOK | wxICON_NONE);
+            break;
+        default:
+            break;
+    }
+}
+
+void MyFrame::OnDBVersionQueryResponse(WebRequestEvent& event) {
+    switch (event.GetState()) {
+        case WebRequest::State_Completed:
+            wxMessageBox(event.GetResponse().AsString(), strappName, wxOK | wxICON_NONE);
+            break;
+        case WebRequest::State_Failed:
+            logRequestFailure(event);
+            break;
+        default:
+            break;
+    }
+}
