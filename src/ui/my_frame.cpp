@@ -7,6 +7,7 @@
 
 #include "core/page_template.h"
 #include "include/constants.h"
+#include "ui/page_finder.h"
 #include "ui/window_font.h"
 
 MyFrame::MyFrame()
@@ -85,6 +86,7 @@ void MyFrame::buildControls(const wxFont& font) {
     webView = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition,
                              wxDefaultSize, wxWebViewBackendDefault, 0);
     webView->SetFont(font);
+    pageFinder = std::make_unique<ui::PageFinder>(webView);
 }
 
 void MyFrame::layOut() {

@@ -10,6 +10,7 @@
 #include <wx/treectrl.h>
 #include <wx/webview.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ class Voice;
 }
 namespace updates {
 class WebRequestEvent;
+}
+namespace ui {
+class PageFinder;
 }
 
 // Window ids of the main window.
@@ -164,4 +168,6 @@ private:
     wxComboBox* ListBoxCntry = nullptr;
     wxButton* ok_button = nullptr;
     wxTreeCtrl* listTreeView = nullptr;
+    // Find in the page with the reader's semantics (see page_finder.h).
+    std::unique_ptr<ui::PageFinder> pageFinder;
 };

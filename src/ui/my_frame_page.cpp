@@ -7,6 +7,7 @@
 #include "core/page_template.h"
 #include "include/constants.h"
 #include "ui/my_frame.h"
+#include "ui/page_finder.h"
 
 namespace {
 // The folder of the section images: asset/images beside the executable.
@@ -24,10 +25,11 @@ void MyFrame::UpdateWebView(int SrNo, int iQuerySrNoDirectly, wxString) {
     for (core::SectionTexts texts : sections) {
         texts.description = core::maskRegionalPhrases(
             core::cleanSectionText(std::move(texts.description), imageFolder()), texts.sectionName);
-        webView->Find(wxString());
+        pageFinder->Find(wxString());
         // A file:// base address lets the page show the section images.
         webView->SetPage(wxString::FromUTF8(core::sectionPage(texts, strfontname1.utf8_string())),
                          wxS("file:///"));
+        pageFinder->PageLoading();
         webView->SetEditable(false);
         webView->EnableContextMenu(false);
     }

@@ -2,8 +2,6 @@
 // takes it over (and removes it from here).
 #include "ui/my_frame.h"
 
-void MyFrame::onSearch(wxCommandEvent&) {}
-void MyFrame::SearchWithinAct(wxCommandEvent&) {}
 void MyFrame::SelectFontSize(wxCommandEvent&) {}
 void MyFrame::OnAbout(wxCommandEvent&) {}
 void MyFrame::PlayAudio(wxCommandEvent&) {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/log.h>
 #include <wx/modalhook.h>
 
 #include <chrono>
@@ -22,6 +23,19 @@ std::string userDataDir();
 core::InstallationSettings fixtureSettings();
 
 // Runs the toolkit's events until done() is true or the time is up; returns done().
+// Log lines written through the toolkit while it lives.
+class LogRecorder {
+public:
+    LogRecorder();
+    ~LogRecorder();
+    const std::vector<wxString>& lines() const;
+
+private:
+    class Target;
+    Target* target_;
+    wxLog* previous_;
+};
+
 bool runEventsUntil(const std::function<bool()>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(10));
 // Runs the toolkit's events for a while.
@@ -41,6 +55,9 @@ public:
     ~DialogRecorder() override { Unregister(); }
 
     void answer(int id) { answers_.push_back(id); }
+    // Dialogs other than message boxes are shown for real, and onShow runs
+    // inside their modal loop (to press their buttons).
+    void driveOtherDialogs(std::function<void(wxDialog*)> onShow) { onShow_ = std::move(onShow); }
     const std::vector<Shown>& shown() const { return shown_; }
 
 protected:
@@ -50,6 +67,7 @@ protected:
 private:
     std::deque<int> answers_;
     std::vector<Shown> shown_;
+    std::function<void(wxDialog*)> onShow_;
 };
 
 }  // namespace guitest

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
@@ -78,6 +79,10 @@ void runEventsFor(std::chrono::milliseconds time) {
 }
 
 int DialogRecorder::Enter(wxDialog* dialog) {
+    if (onShow_ && dynamic_cast<wxMessageDialog*>(dialog) == nullptr) {
+        wxTheApp->CallAfter([this, dialog] { onShow_(dialog); });
+        return wxID_NONE;
+    }
     Shown entry{dialog->GetTitle(), dialog->GetTitle(), dialog->GetWindowStyle()};
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
         entry.message = box->GetMessage();
@@ -89,6 +94,22 @@ int DialogRecorder::Enter(wxDialog* dialog) {
     answers_.pop_front();
     return id;
 }
+
+class LogRecorder::Target : public wxLog {
+public:
+    std::vector<wxString> lines;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override {
+        lines.push_back(msg);
+    }
+};
+
+LogRecorder::LogRecorder() : target_(new Target), previous_(wxLog::SetActiveTarget(target_)) {}
+
+LogRecorder::~LogRecorder() { delete wxLog::SetActiveTarget(previous_); }
+
+const std::vector<wxString>& LogRecorder::lines() const { return target_->lines; }
 
 }  // namespace guitest
 

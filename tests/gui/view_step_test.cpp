@@ -1,101 +1,13 @@
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <wx/weakref.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 
-#include "core/installation_settings.h"
-#include "core/page_template.h"
-#include "gui_test.h"
-#include "ui/installation.h"
-#include "ui/my_frame.h"
-#include "ui/my_tree_item_data.h"
-
-using guitest::DialogRecorder;
+#include "sample_frame.h"
 
 namespace {
 const char kCountry[] = "Mozilla Foundation";
 const char kAct[] = "Mozilla Public License, Version 2.0";
-
-template <class T>
-T* firstChild(wxWindow* parent) {
-    for (wxWindow* child : parent->GetChildren())
-        if (auto* typed = dynamic_cast<T*>(child)) return typed;
-    return nullptr;
-}
-
 }  // namespace
 
-class ViewStepTest : public ::testing::Test {
-protected:
-    wxWeakRef<MyFrame> frame;
-    DialogRecorder dialogs;
-    std::string db;
-
-    void SetUp() override {
-        std::filesystem::remove_all(guitest::userDataDir());
-        std::filesystem::create_directories(guitest::userDataDir());
-        db = guitest::userDataDir() + "/misc.dat";
-        std::filesystem::copy_file(std::string(STATORA_SAMPLE_DIR) + "/misc.dat", db);
-        ui::setInstallationSettings(core::loadInstallationSettings(STATORA_SHIPPED_SETTINGS));
-        frame = new MyFrame();
-        frame->SetSize(1200, 800);
-        frame->Show();
-        guitest::runEventsFor(std::chrono::milliseconds(50));
-    }
-
-    void TearDown() override {
-        if (frame) frame->Destroy();
-        guitest::runEventsUntil([this] { return !frame; });
-    }
-
-    wxComboBox* countryBox() {
-        return static_cast<wxComboBox*>(frame->FindWindow(ID_WXCOMBOCNTRY));
-    }
-    wxComboBox* actBox() {
-        for (wxWindow* child : frame->GetChildren())
-            if (child != countryBox())
-                if (auto* box = dynamic_cast<wxComboBox*>(child)) return box;
-        return nullptr;
-    }
-    wxTreeCtrl* tree() { return static_cast<wxTreeCtrl*>(frame->FindWindow(ID_TREEVIEWCTRL)); }
-    wxWebView* page() { return firstChild<wxWebView>(frame); }
-
-    void choose(const wxString& country, const wxString& act) {
-        if (!country.empty()) countryBox()->SetStringSelection(country);
-        actBox()->SetValue(act);
-    }
-    void pressView() {
-        wxCommandEvent press(wxEVT_BUTTON, ID_VIEWACT);
-        frame->HandleWindowEvent(press);
-    }
-    void execSql(const std::string& sql) {
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-        sqlite3_close(handle);
-    }
-
-    // A left press at the middle of an item's label.
-    void click(const wxTreeItemId& item) {
-        wxRect rect;
-        ASSERT_TRUE(tree()->GetBoundingRect(item, rect, true));
-        wxMouseEvent press(wxEVT_LEFT_DOWN);
-        press.SetId(ID_TREEVIEWCTRL);
-        press.SetEventObject(tree());
-        press.SetPosition(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
-        tree()->HandleWindowEvent(press);
-    }
-    wxTreeItemId childNamed(const wxTreeItemId& parent, const wxString& prefix) {
-        wxTreeItemIdValue cookie;
-        for (auto item = tree()->GetFirstChild(parent, cookie); item.IsOk();
-             item = tree()->GetNextChild(parent, cookie))
-            if (tree()->GetItemText(item).StartsWith(prefix)) return item;
-        return {};
-    }
-};
+using ViewStepTest = SampleFrameTest;
 
 TEST_F(ViewStepTest, EmptyBoxesGiveOneMessageAndNothingElse) {
     execSql("update DBUpgrade set DbVersion = 5");

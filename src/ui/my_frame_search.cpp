@@ -1,0 +1,55 @@
+// Find in the page and search within the viewed act.
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include "include/constants.h"
+#include "ui/my_frame.h"
+#include "ui/page_finder.h"
+#include "ui/search_dialog.h"
+
+namespace {
+bool noActViewed(const wxString& act, const wxString& country, const wxString& message) {
+    if (!act.empty() && !country.empty()) return false;
+    wxMessageBox(message, strappName, wxICON_INFORMATION | wxCLOSE, nullptr);
+    return true;
+}
+}  // namespace
+
+void MyFrame::onSearch(wxCommandEvent&) {
+    if (noActViewed(strActSelected, strCountrySelected, wxS("Please Select Country and Act")))
+        return;
+    webView->ClearSelection();
+    const long found = pageFinder->Find(searchIndividiualSections->GetValue());
+    if (found == wxNOT_FOUND)
+        wxMessageBox(wxS("Search not found"), wxMessageBoxCaptionStr, wxOK | wxCENTRE);
+    else
+        wxLogMessage(wxS("Matches: %s "), wxString::Format("%ld", found));
+}
+
+void MyFrame::SearchWithinAct(wxCommandEvent&) {
+    if (noActViewed(strActSelected, strCountrySelected,
+                    wxS("Please Select Country and Act and click on View Data")))
+        return;
+    const std::string contentKey = getDefaultLawName();
+    const std::string keyValue = GetMasterDBNameInApp(strCountrySelected, strActSelected);
+    auto* dialog = new SearchDialog(strCountrySelected + wxS(" - ") + strActSelected, keyValue,
+                                    contentKey, GetAddDataDBNameWithPath(), strTableName);
+    if (dialog->ShowModal() != ID_VIEW_SEARCH_ACT) {
+        dialog->Destroy();
+        return;
+    }
+    const wxString text = dialog->GetSearchString();
+    UpdateWebView(dialog->getActID(), 1, wxString());
+    dialog->Destroy();
+    if (text.empty()) return;
+    // The page loads in the background: the find runs once it has loaded.
+    pageFinder->RunAfterLoad([this, text] {
+        webView->ClearSelection();
+        const long found = pageFinder->Find(text);
+        if (found == wxNOT_FOUND)
+            wxMessageBox(wxS("Search \"") + text + wxS("\" not found"), wxMessageBoxCaptionStr,
+                         wxOK | wxCENTRE);
+        else
+            wxLogMessage(wxS("Matches: %s for \"%s\""), wxString::Format("%ld", found), text);
+    });
+}

@@ -1,0 +1,105 @@
+#include "sample_frame.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "core/installation_settings.h"
+#include "ui/installation.h"
+
+namespace {
+template <class T>
+T* firstChild(wxWindow* parent, wxWindow* other = nullptr) {
+    for (wxWindow* child : parent->GetChildren())
+        if (child != other)
+            if (auto* typed = dynamic_cast<T*>(child)) return typed;
+    return nullptr;
+}
+}  // namespace
+
+void SampleFrameTest::SetUp() {
+    std::filesystem::remove_all(guitest::userDataDir());
+    std::filesystem::create_directories(guitest::userDataDir());
+    db = guitest::userDataDir() + "/misc.dat";
+    std::filesystem::copy_file(std::string(STATORA_SAMPLE_DIR) + "/misc.dat", db);
+    ui::setInstallationSettings(core::loadInstallationSettings(STATORA_SHIPPED_SETTINGS));
+    frame = new MyFrame();
+    frame->SetSize(1200, 800);
+    frame->Show();
+    guitest::runEventsFor(std::chrono::milliseconds(50));
+}
+
+void SampleFrameTest::TearDown() {
+    if (frame) frame->Destroy();
+    guitest::runEventsUntil([this] { return !frame; });
+}
+
+wxComboBox* SampleFrameTest::countryBox() {
+    return static_cast<wxComboBox*>(frame->FindWindow(ID_WXCOMBOCNTRY));
+}
+wxComboBox* SampleFrameTest::actBox() { return firstChild<wxComboBox>(frame, countryBox()); }
+wxTreeCtrl* SampleFrameTest::tree() {
+    return static_cast<wxTreeCtrl*>(frame->FindWindow(ID_TREEVIEWCTRL));
+}
+wxWebView* SampleFrameTest::page() { return firstChild<wxWebView>(frame); }
+wxSearchCtrl* SampleFrameTest::findField() {
+    return static_cast<wxSearchCtrl*>(frame->FindWindow(ID_SEARCH_IND_SEC));
+}
+
+void SampleFrameTest::choose(const wxString& country, const wxString& act) {
+    if (!country.empty()) countryBox()->SetStringSelection(country);
+    actBox()->SetValue(act);
+}
+
+void SampleFrameTest::pressView() {
+    wxCommandEvent press(wxEVT_BUTTON, ID_VIEWACT);
+    frame->HandleWindowEvent(press);
+}
+
+void SampleFrameTest::showSection(const wxString& country, const wxString& act,
+                                  const std::vector<wxString>& path) {
+    choose(country, act);
+    pressView();
+    wxTreeItemId item = tree()->GetRootItem();
+    for (const wxString& label : path) {
+        ASSERT_TRUE(item.IsOk());
+        tree()->Expand(item);
+        item = childNamed(item, label);
+    }
+    ASSERT_TRUE(item.IsOk());
+    click(item);
+    // The title arrives after the page has loaded.
+    ASSERT_TRUE(guitest::runEventsUntil(
+        [this] { return !page()->IsBusy() && !page()->GetCurrentTitle().empty(); }));
+}
+
+void SampleFrameTest::execSql(const std::string& sql) {
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(handle);
+}
+
+void SampleFrameTest::click(const wxTreeItemId& item) {
+    wxRect rect;
+    ASSERT_TRUE(tree()->GetBoundingRect(item, rect, true));
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetId(ID_TREEVIEWCTRL);
+    press.SetEventObject(tree());
+    press.SetPosition(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    tree()->HandleWindowEvent(press);
+}
+
+wxTreeItemId SampleFrameTest::childNamed(const wxTreeItemId& parent, const wxString& prefix) {
+    wxTreeItemIdValue cookie;
+    for (auto item = tree()->GetFirstChild(parent, cookie); item.IsOk();
+         item = tree()->GetNextChild(parent, cookie))
+        if (tree()->GetItemText(item).StartsWith(prefix)) return item;
+    return {};
+}
+
+wxString SampleFrameTest::script(const wxString& javascript) {
+    wxString result;
+    page()->RunScript(javascript, &result);
+    return result;
+}

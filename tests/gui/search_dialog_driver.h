@@ -1,0 +1,50 @@
+// Drives the search dialog while it runs modally: its controls and buttons.
+#pragma once
+
+#include <wx/button.h>
+#include <wx/dataview.h>
+#include <wx/srchctrl.h>
+
+#include <functional>
+
+#include "gui_test.h"
+
+struct SearchDialogDriver {
+    struct Controls {
+        wxDialog* dialog;
+        wxSearchCtrl* box;
+        wxDataViewListCtrl* list;
+        wxButton* view;
+        wxButton* close;
+
+        void search(const wxString& value) {
+            box->SetValue(value);
+            wxCommandEvent event(wxEVT_SEARCH, box->GetId());
+            event.SetEventObject(box);
+            box->HandleWindowEvent(event);
+        }
+        void press(wxButton* button) {
+            wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+            event.SetEventObject(button);
+            button->HandleWindowEvent(event);
+        }
+    };
+
+    std::function<void(Controls&)> onShow;
+    bool ran = false;
+
+    explicit SearchDialogDriver(guitest::DialogRecorder& dialogs) {
+        dialogs.driveOtherDialogs([this](wxDialog* dialog) {
+            Controls c{dialog, nullptr, nullptr, nullptr, nullptr};
+            for (wxWindow* child : dialog->GetChildren()) {
+                if (auto* box = dynamic_cast<wxSearchCtrl*>(child)) c.box = box;
+                if (auto* list = dynamic_cast<wxDataViewListCtrl*>(child)) c.list = list;
+                if (auto* button = dynamic_cast<wxButton*>(child))
+                    (button->GetLabel() == "View" ? c.view : c.close) = button;
+            }
+            ran = true;
+            onShow(c);
+            if (dialog->IsModal()) dialog->EndModal(0);
+        });
+    }
+};

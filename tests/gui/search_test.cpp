@@ -1,0 +1,118 @@
+#include <wx/button.h>
+#include <wx/dataview.h>
+
+#include "core/act_search.h"
+#include "core/catalogue.h"
+#include "core/law_keys.h"
+#include "sample_frame.h"
+#include "search_dialog_driver.h"
+#include "ui/installation.h"
+
+namespace {
+const char kCountry[] = "Mozilla Foundation";
+const char kAct[] = "Mozilla Public License, Version 2.0";
+
+wxString lastLine(const guitest::LogRecorder& log) {
+    return log.lines().empty() ? wxString() : log.lines().back();
+}
+}  // namespace
+
+class SearchTest : public SampleFrameTest {
+protected:
+    void openSearch() {
+        wxCommandEvent menu(wxEVT_MENU, ID_MENU_SEARCH_ACT);
+        frame->HandleWindowEvent(menu);
+    }
+    void findInPage(const wxString& text) {
+        findField()->SetValue(text);
+        wxCommandEvent search(wxEVT_SEARCH, ID_SEARCH_IND_SEC);
+        search.SetEventObject(findField());
+        findField()->HandleWindowEvent(search);
+    }
+    int marks() { return wxAtoi(script("String(document.querySelectorAll('mark').length)")); }
+};
+
+TEST_F(SearchTest, WithoutAViewedActBothSayWhatIsMissing) {
+    openSearch();
+    findInPage("licence");
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].message,
+              wxString("Please Select Country and Act and click on View Data"));
+    EXPECT_EQ(dialogs.shown()[1].message, wxString("Please Select Country and Act"));
+}
+
+TEST_F(SearchTest, FindInPageCountsStepsAndEnds) {
+    showSection(kCountry, kAct, {"1.", "1.1"});
+    const int count = wxAtoi(
+        script("String((document.body.innerText.toLowerCase().match(/contribut/g) || []).length)"));
+    ASSERT_GE(count, 2);
+
+    guitest::LogRecorder log;
+    findInPage("CONTRIBUT");
+    EXPECT_EQ(lastLine(log), wxString::Format("Matches: %d ", count));
+    EXPECT_EQ(marks(), count);
+    for (int position = 1; position < count; ++position) {
+        findInPage("CONTRIBUT");
+        EXPECT_EQ(lastLine(log), wxString::Format("Matches: %d ", position));
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+    findInPage("CONTRIBUT");  // past the last: no wrap-around
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].message, wxString("Search not found"));
+
+    findInPage("no such words here");
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(marks(), 0);
+}
+
+TEST_F(SearchTest, TheDialogListsSearchesAndShowsTheChosenSection) {
+    showSection(kCountry, kAct, {"1.", "1.1"});
+    const std::string table = "ue3zbagl3q";
+    const std::string key = core::deriveActKey(
+        core::GetMasterDBNameInApp(db, core::getDefaultLawName(ui::installationSettings()),
+                                   kCountry, kAct),
+        core::getDefaultLawName(ui::installationSettings()));
+    const auto all = core::listSections(db, table, key);
+    const auto matching = core::searchSections(db, table, key, "Larger Work");
+    ASSERT_FALSE(matching.empty());
+
+    SearchDialogDriver driver(dialogs);
+    driver.onShow = [&](SearchDialogDriver::Controls& c) {
+        EXPECT_EQ(c.list->GetItemCount(), static_cast<int>(all.size()));
+        EXPECT_EQ(c.box->GetValue(), wxString("Search..."));
+        c.search("Larger Work");
+        EXPECT_EQ(c.list->GetItemCount(), static_cast<int>(matching.size()));
+        c.press(c.view);  // nothing selected yet: the dialog stays
+        c.list->SelectRow(0);
+        c.press(c.view);
+    };
+    guitest::LogRecorder log;
+    openSearch();
+    ASSERT_TRUE(driver.ran);
+
+    ASSERT_GE(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].message,
+              wxString::Format("Total %i Records Found For \"Larger Work\"",
+                               static_cast<int>(matching.size())));
+    EXPECT_EQ(dialogs.shown()[1].message, wxString("Please Select Act to view data."));
+    const wxString section = wxString::FromUTF8(matching[0].text).AfterLast('.');
+    ASSERT_TRUE(guitest::runEventsUntil([&] { return page()->GetCurrentTitle() == section; }))
+        << page()->GetCurrentTitle() << " / " << section;
+    ASSERT_TRUE(guitest::runEventsUntil([&] { return lastLine(log).StartsWith("Matches: "); }))
+        << "log: " << lastLine(log) << " dialogs: " << dialogs.shown().size() << " "
+        << dialogs.shown().back().message;
+    EXPECT_EQ(lastLine(log), wxString::Format("Matches: %d for \"Larger Work\"", marks()));
+    EXPECT_GT(marks(), 0);
+}
+
+TEST_F(SearchTest, CloseLeavesThePageAsItWas) {
+    showSection(kCountry, kAct, {"1.", "1.1"});
+    const wxString title = page()->GetCurrentTitle();
+    SearchDialogDriver driver(dialogs);
+    driver.onShow = [](SearchDialogDriver::Controls& c) { c.press(c.close); };
+    openSearch();
+    ASSERT_TRUE(driver.ran);
+    guitest::runEventsFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(page()->GetCurrentTitle(), title);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
