@@ -128,7 +128,8 @@ std::string fontConfigDocument(const std::string& baseConfig, const fs::path& fo
            "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
            "<fontconfig>\n";
     // Before the included rules, so that these see the family, not the full name.
-    // The binding is strong so that WebKit accepts the match as the family asked for.
+    // The family takes the full name's place: WebKit accepts a match only when its
+    // family is the first one the rules leave. Strong, as a family asked for by name is.
     for (const auto& font : fonts) {
         for (const auto& fullName : font.fullNames) {
             xml << "  <match target=\"pattern\">\n"

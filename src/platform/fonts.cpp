@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <wx/font.h>
+#include <wx/log.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,7 @@ bool registerFontFile(const wxString& fileName) {
     // The configuration comes first: the toolkit builds its set of private fonts
     // from FONTCONFIG_FILE when the first one is added, aliases included.
     if (!configure(file)) return false;
+    wxLogNull quiet;  // a font that cannot be added falls back silently
     if (!wxFont::AddPrivateFont(wxString(file.c_str(), *wxConvFileName))) return false;
     fonts.inToolkit.insert(file);
     return true;
