@@ -2,8 +2,6 @@
 // takes it over (and removes it from here).
 #include "ui/my_frame.h"
 
-void MyFrame::SelectFontSize(wxCommandEvent&) {}
-void MyFrame::OnAbout(wxCommandEvent&) {}
 void MyFrame::PlayAudio(wxCommandEvent&) {}
 void MyFrame::PauseAudio(wxCommandEvent&) {}
 void MyFrame::AudioSetting(wxCommandEvent&) {}
