@@ -1,0 +1,59 @@
+// An update server on 127.0.0.1 that misbehaves on purpose. A reply's body is
+// made piece by piece while it is sent, so it can be very large without being
+// held in memory, come slowly, or stop short of the length it declared.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+class FaultServer {
+public:
+    struct Reply {
+        int status = 200;
+        // The body: unit repeated `repeat` times, then tail. Its full length is
+        // always declared in Content-Length.
+        std::string unit;
+        std::size_t repeat = 1;
+        std::string tail;
+        // The connection closes after this many body bytes.
+        std::size_t cutAfter = std::string::npos;
+        // Bytes sent at a time, and the pause before each piece.
+        std::size_t piece = 65536;
+        std::chrono::milliseconds pause{0};
+
+        std::size_t length() const { return unit.size() * repeat + tail.size(); }
+    };
+
+    FaultServer();
+    ~FaultServer();
+    FaultServer(const FaultServer&) = delete;
+    FaultServer& operator=(const FaultServer&) = delete;
+
+    // "http://127.0.0.1:<port>"
+    const std::string& address() const { return address_; }
+
+    // The reply to a path with its query; anything else gets 404.
+    void serve(const std::string& target, Reply reply);
+    // Forgets the replies and the requests.
+    void clear();
+    // The paths with queries asked for, in order of arrival.
+    std::vector<std::string> requests() const;
+
+private:
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    std::string address_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<const Reply>> replies_;
+    std::vector<std::string> requests_;
+};
