@@ -18,11 +18,12 @@ std::string shownText(const std::string& stored, bool plainTable, const std::str
 }
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    if (from.empty()) return text;
+    std::size_t at = from.empty() ? std::string::npos : text.find(from);
+    if (at == std::string::npos) return text;  // nothing to copy
     std::string out;
     out.reserve(text.size());
     std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+    for (; at != std::string::npos; at = text.find(from, start)) {
         out.append(text, start, at - start);
         out += to;
         start = at + from.size();
