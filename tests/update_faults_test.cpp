@@ -44,6 +44,13 @@ std::string insert(const std::string& name) {
     return "insert into StatoraWindowsDesktop values ('" + name + "');\n";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer holds freed blocks in its quarantine (256 MiB) for a while.
+constexpr long kAllocatorSlackKb = (64 + 256) * 1024;
+#else
+constexpr long kAllocatorSlackKb = 64 * 1024;
+#endif
+
 // Kilobytes of a field of /proc/self/status ("VmRSS", "VmHWM").
 long statusKb(const std::string& field) {
     std::ifstream status("/proc/self/status");
@@ -171,13 +178,14 @@ TEST_F(UpdateFaultsTest, EveryServerFaultEndsAsPromisedAndLeavesTheDatabaseWhole
     const std::string good = insert("a") + insert("b") + kRaise;
 
     // 100 MiB of statements of 256 KiB each, the version raised at the very end.
-    const std::string bigUnit = insert(std::string(262144 - insert("").size(), 'x'));
+    const std::size_t bigName = 262144 - insert("").size();
     const std::size_t bigCount = 400;
-    Reply big = body(bigUnit);
+    Reply big = body(insert(std::string(bigName, 'x')));
     big.repeat = bigCount;
     big.tail = kRaise;
     std::string bigRows = "kept";
-    for (std::size_t i = 0; i < bigCount; ++i) bigRows += "|<" + std::to_string(262144 - insert("").size()) + " bytes>";
+    for (std::size_t i = 0; i < bigCount; ++i)
+        bigRows += "|<" + std::to_string(bigName) + " bytes>";
 
     // About 3 KB in pieces of 160 bytes, one every 100 ms.
     std::string trickle;
@@ -199,8 +207,7 @@ TEST_F(UpdateFaultsTest, EveryServerFaultEndsAsPromisedAndLeavesTheDatabaseWhole
     const std::string outside = dataDir() + "/outside.dat";
     const std::string escapes =
         insert("a") + "ATTACH '" + outside + "' AS outside;\n" +
-        "create table outside.stolen (x);\n" +
-        "ATTACH 'outside-relative.dat' AS nearby;\n" +
+        "create table outside.stolen (x);\n" + "ATTACH 'outside-relative.dat' AS nearby;\n" +
         "VACUUM INTO '" + dataDir() + "/copy.dat';\n" +
         "select load_extension('libsqlite3_mod_fake');\n" + insert("c") + kRaise;
 
@@ -214,8 +221,8 @@ TEST_F(UpdateFaultsTest, EveryServerFaultEndsAsPromisedAndLeavesTheDatabaseWhole
         {"script cut off", false, body("7"), scriptCut, true, true, "kept", "5"},
         {"script of 100 MiB", false, body("7"), big, true, false, bigRows, "7"},
         {"script trickling in", false, body("7"), slow, true, false, trickleRows, "7"},
-        {"script not UTF-8", false, body("7"), body(insert("a") + insert("caf\xE9") + kRaise),
-         true, false, "kept", "5"},
+        {"script not UTF-8", false, body("7"), body(insert("a") + insert("caf\xE9") + kRaise), true,
+         false, "kept", "5"},
         {"middle statement not SQL", false, body("7"),
          body(insert("a") + "insert into NoSuchTable values (1);\n" + insert("c") + kRaise), true,
          false, "kept|a|c", "7"},
@@ -254,10 +261,12 @@ TEST_F(UpdateFaultsTest, EveryServerFaultEndsAsPromisedAndLeavesTheDatabaseWhole
         EXPECT_EQ(server.requests(), expectedRequests);
 
         if (c.errorLogged) {
-            ASSERT_EQ(log.lines().size(), 1u);
-            EXPECT_EQ(log.lines()[0].first, wxLOG_Error);
-            EXPECT_TRUE(log.lines()[0].second.StartsWith(kFailure)) << log.lines()[0].second;
-            EXPECT_GT(log.lines()[0].second.size(), kFailure.size()) << "names the error";
+            EXPECT_EQ(log.lines().size(), 1u);
+            for (const auto& [level, line] : log.lines()) {
+                EXPECT_EQ(level, wxLOG_Error);
+                EXPECT_TRUE(line.StartsWith(kFailure)) << line;
+                EXPECT_GT(line.size(), kFailure.size()) << "names the error";
+            }
         } else {
             EXPECT_TRUE(log.lines().empty()) << log.lines()[0].second;
         }
@@ -273,6 +282,6 @@ TEST_F(UpdateFaultsTest, EveryServerFaultEndsAsPromisedAndLeavesTheDatabaseWhole
         // The whole script is held in memory a few times over (the reply, the
         // collected body, the decoded text, the statements); no more than that.
         const long bodyKb = static_cast<long>(c.script.length() / 1024);
-        EXPECT_LT(peakGrowthKb, 6 * bodyKb + 64 * 1024);
+        EXPECT_LT(peakGrowthKb, 6 * bodyKb + kAllocatorSlackKb);
     }
 }

@@ -44,8 +44,7 @@ FaultServer::FaultServer() : server_(std::make_unique<httplib::Server>()) {
                                            httplib::DataSink& sink) mutable {
                 if (offset >= reply->cutAfter) return false;  // closes the connection
                 std::this_thread::sleep_for(reply->pause);
-                const std::size_t n =
-                    std::min({reply->piece, left, reply->cutAfter - offset});
+                const std::size_t n = std::min({reply->piece, left, reply->cutAfter - offset});
                 bodyBytes(*reply, offset, n, piece);
                 return sink.write(piece.data(), piece.size());
             });
