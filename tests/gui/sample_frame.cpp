@@ -26,6 +26,11 @@ void SampleFrameTest::SetUp() {
     frame = new MyFrame();
     frame->SetSize(1200, 800);
     frame->Show();
+    // Section pages load with a file:// base address; the other pages do not.
+    page()->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
+        if (event.GetURL().StartsWith("file:")) ++pagesLoaded;
+        event.Skip();
+    });
     guitest::runEventsFor(std::chrono::milliseconds(50));
 }
 
@@ -67,10 +72,12 @@ void SampleFrameTest::showSection(const wxString& country, const wxString& act,
         item = childNamed(item, label);
     }
     ASSERT_TRUE(item.IsOk());
+    const int loadedBefore = pagesLoaded;
     click(item);
-    // The title arrives after the page has loaded.
-    ASSERT_TRUE(guitest::runEventsUntil(
-        [this] { return !page()->IsBusy() && !page()->GetCurrentTitle().empty(); }));
+    ASSERT_TRUE(guitest::runEventsUntil([&] { return pagesLoaded > loadedBefore; }));
+    // The view's title catches up with the page's a moment after it has loaded.
+    const wxString title = script("document.title");
+    ASSERT_TRUE(guitest::runEventsUntil([&] { return page()->GetCurrentTitle() == title; }));
 }
 
 void SampleFrameTest::execSql(const std::string& sql) {

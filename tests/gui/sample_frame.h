@@ -13,6 +13,7 @@ protected:
     wxWeakRef<MyFrame> frame;
     guitest::DialogRecorder dialogs;
     std::string db;
+    int pagesLoaded = 0;  // section pages loaded so far
 
     void SetUp() override;
     void TearDown() override;
