@@ -29,7 +29,7 @@ void MyFrame::UpdateWebView(int SrNo, int iQuerySrNoDirectly, wxString) {
         // A file:// base address lets the page show the section images.
         webView->SetPage(wxString::FromUTF8(core::sectionPage(texts, strfontname1.utf8_string())),
                          wxS("file:///"));
-        pageFinder->PageLoading();
+        pageFinder->PageLoading(wxString::FromUTF8(texts.sectionName));
         webView->SetEditable(false);
         webView->EnableContextMenu(false);
     }

@@ -85,9 +85,13 @@ wxString quoted(const wxString& text) {
 
 PageFinder::PageFinder(wxWebView* view) : view_(view) {
     view_->Bind(wxEVT_WEBVIEW_LOADED, &PageFinder::onLoaded, this);
+    view_->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &PageFinder::onScriptResult, this);
 }
 
-PageFinder::~PageFinder() { view_->Unbind(wxEVT_WEBVIEW_LOADED, &PageFinder::onLoaded, this); }
+PageFinder::~PageFinder() {
+    view_->Unbind(wxEVT_WEBVIEW_LOADED, &PageFinder::onLoaded, this);
+    view_->Unbind(wxEVT_WEBVIEW_SCRIPT_RESULT, &PageFinder::onScriptResult, this);
+}
 
 bool PageFinder::run(const wxString& script, long& result) {
     wxString output;
@@ -126,6 +130,11 @@ long PageFinder::Find(const wxString& text) {
     return result;
 }
 
+void PageFinder::PageLoading(const wxString& titleMarkup) {
+    loading_ = true;
+    expectedTitle_ = titleMarkup;
+}
+
 void PageFinder::RunAfterLoad(std::function<void()> work) {
     if (!loading_) {
         work();
@@ -136,6 +145,25 @@ void PageFinder::RunAfterLoad(std::function<void()> work) {
 
 void PageFinder::onLoaded(wxWebViewEvent& event) {
     event.Skip();
+    if (!pending_) {
+        loading_ = false;
+        return;
+    }
+    // A load event of an older document can still come late: ask whether the
+    // shown document has the new page's title (without a nested event loop).
+    view_->RunScriptAsync("String(new DOMParser().parseFromString('<title>' + " +
+                              quoted(expectedTitle_) +
+                              " + '</title>', 'text/html').title === document.title)",
+                          this);
+}
+
+void PageFinder::onScriptResult(wxWebViewEvent& event) {
+    if (event.GetClientData() != this) {
+        event.Skip();
+        return;
+    }
+    if (!event.IsError() && event.GetString() == "false")
+        return;  // still the older document: the new one's load event comes later
     loading_ = false;
     if (!pending_) return;
     auto work = std::move(pending_);

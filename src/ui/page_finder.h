@@ -26,7 +26,9 @@ public:
     long Find(const wxString& text);
 
     // Tells that a new page was handed to the view; it loads in the background.
-    void PageLoading() { loading_ = true; }
+    // titleMarkup is what the page has between <title> and </title>: it tells
+    // the new document from an older one whose load event comes late.
+    void PageLoading(const wxString& titleMarkup);
 
     // Runs work once the page handed to the view has loaded (at once when none
     // is loading): a find must see the new page.
@@ -34,6 +36,7 @@ public:
 
 private:
     void onLoaded(wxWebViewEvent& event);
+    void onScriptResult(wxWebViewEvent& event);
     bool run(const wxString& script, long& result);
 
     wxWebView* view_;
@@ -42,6 +45,7 @@ private:
     long current_ = -1;
     bool running_ = false;
     bool loading_ = false;
+    wxString expectedTitle_;
     std::function<void()> pending_;
 };
 

@@ -73,11 +73,11 @@ void SampleFrameTest::showSection(const wxString& country, const wxString& act,
     }
     ASSERT_TRUE(item.IsOk());
     const int loadedBefore = pagesLoaded;
+    const wxString titleBefore = script("document.title");
     click(item);
-    ASSERT_TRUE(guitest::runEventsUntil([&] { return pagesLoaded > loadedBefore; }));
-    // The view's title catches up with the page's a moment after it has loaded.
-    const wxString title = script("document.title");
-    ASSERT_TRUE(guitest::runEventsUntil([&] { return page()->GetCurrentTitle() == title; }));
+    // The new document is in place once its title is.
+    ASSERT_TRUE(guitest::runEventsUntil(
+        [&] { return pagesLoaded > loadedBefore && script("document.title") != titleBefore; }));
 }
 
 void SampleFrameTest::execSql(const std::string& sql) {
@@ -104,6 +104,8 @@ wxTreeItemId SampleFrameTest::childNamed(const wxTreeItemId& parent, const wxStr
         if (tree()->GetItemText(item).StartsWith(prefix)) return item;
     return {};
 }
+
+wxString SampleFrameTest::title() { return script("document.title"); }
 
 wxString SampleFrameTest::script(const wxString& javascript) {
     wxString result;

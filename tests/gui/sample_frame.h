@@ -36,4 +36,6 @@ protected:
     wxTreeItemId childNamed(const wxTreeItemId& parent, const wxString& prefix);
     // The result of a script run in the page, as text.
     wxString script(const wxString& javascript);
+    // The shown document's title (the view's own copy of it lags behind).
+    wxString title();
 };

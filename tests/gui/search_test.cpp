@@ -95,24 +95,23 @@ TEST_F(SearchTest, TheDialogListsSearchesAndShowsTheChosenSection) {
               wxString::Format("Total %i Records Found For \"Larger Work\"",
                                static_cast<int>(matching.size())));
     EXPECT_EQ(dialogs.shown()[1].message, wxString("Please Select Act to view data."));
-    const wxString section = wxString::FromUTF8(matching[0].text).AfterLast('.');
-    ASSERT_TRUE(guitest::runEventsUntil([&] { return page()->GetCurrentTitle() == section; }))
-        << page()->GetCurrentTitle() << " / " << section;
+    // The find runs once the chosen section's page has loaded.
     ASSERT_TRUE(guitest::runEventsUntil([&] { return lastLine(log).StartsWith("Matches: "); }))
         << "log: " << lastLine(log) << " dialogs: " << dialogs.shown().size() << " "
         << dialogs.shown().back().message;
+    EXPECT_EQ(title(), wxString::FromUTF8(matching[0].text).AfterLast('.'));
     EXPECT_EQ(lastLine(log), wxString::Format("Matches: %d for \"Larger Work\"", marks()));
     EXPECT_GT(marks(), 0);
 }
 
 TEST_F(SearchTest, CloseLeavesThePageAsItWas) {
     showSection(kCountry, kAct, {"1.", "1.1"});
-    const wxString title = page()->GetCurrentTitle();
+    const wxString shown = title();
     SearchDialogDriver driver(dialogs);
     driver.onShow = [](SearchDialogDriver::Controls& c) { c.press(c.close); };
     openSearch();
     ASSERT_TRUE(driver.ran);
     guitest::runEventsFor(std::chrono::milliseconds(200));
-    EXPECT_EQ(page()->GetCurrentTitle(), title);
+    EXPECT_EQ(title(), shown);
     EXPECT_TRUE(dialogs.shown().empty());
 }

@@ -63,8 +63,7 @@ TEST_F(ViewStepTest, BuildsTheTreeAndShowsSections) {
     ASSERT_FALSE(tree()->ItemHasChildren(leaf));
     click(leaf);
     const wxString expectedTitle = "\"Contributor\"";
-    EXPECT_TRUE(guitest::runEventsUntil([&] { return page()->GetCurrentTitle() == expectedTitle; }))
-        << page()->GetCurrentTitle();
+    EXPECT_TRUE(guitest::runEventsUntil([&] { return title() == expectedTitle; })) << title();
 }
 
 TEST_F(ViewStepTest, APlainActShowsItsTextAndImages) {
@@ -76,8 +75,8 @@ TEST_F(ViewStepTest, APlainActShowsItsTextAndImages) {
     const wxTreeItemId emblem = childNamed(chapter, "3.3");
     ASSERT_TRUE(emblem.IsOk());
     click(emblem);
-    ASSERT_TRUE(guitest::runEventsUntil(
-        [&] { return page()->GetCurrentTitle() == "The emblem of public libraries"; }));
+    ASSERT_TRUE(
+        guitest::runEventsUntil([&] { return title() == "The emblem of public libraries"; }));
     wxString loaded;
     EXPECT_TRUE(guitest::runEventsUntil([&] {
         return page()->RunScript(
