@@ -73,6 +73,13 @@ TEST_F(UpgradeStatementTest, AFailingStatementIsDroppedSilently) {
     EXPECT_EQ(getCurrentDBVersion(law.dbPath()), 8);
 }
 
+TEST_F(UpgradeStatementTest, AStatementWithANulByteFailsWhole) {
+    law.exec("insert into StatoraWindowsDesktop values ('keep')");
+    const std::string cut("delete from StatoraWindowsDesktop\0 where Name = 'none'", 55);
+    EXPECT_EQ(run(cut), "");
+    EXPECT_EQ(law.scalar("select count(*) from StatoraWindowsDesktop"), "1");
+}
+
 TEST_F(UpgradeStatementTest, StaysInsideTheLawDatabase) {
     const std::string other = law.dir().file("other.db");
     for (const std::string& statement : std::vector<std::string>{

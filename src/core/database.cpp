@@ -68,7 +68,10 @@ bool Database::write(const std::string& sql, const std::vector<SqlValue>& params
                      std::string* errorMessage) {
     sqlite3_exec(db_, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
     bool ok = false;
-    if (params.empty()) {
+    if (sql.find('\0') != std::string::npos) {
+        // SQLite would stop reading at the NUL and run only the text before it.
+        if (errorMessage != nullptr) *errorMessage = "statement holds a NUL byte";
+    } else if (params.empty()) {
         char* error = nullptr;
         ok = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
         if (!ok && errorMessage != nullptr && error != nullptr) *errorMessage = error;
