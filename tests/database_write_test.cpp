@@ -75,7 +75,7 @@ TEST_F(UpgradeStatementTest, AFailingStatementIsDroppedSilently) {
 
 TEST_F(UpgradeStatementTest, AStatementWithANulByteFailsWhole) {
     law.exec("insert into StatoraWindowsDesktop values ('keep')");
-    const std::string cut("delete from StatoraWindowsDesktop\0 where Name = 'none'", 55);
+    const std::string cut("delete from StatoraWindowsDesktop\0 where Name = 'none'", 54);
     EXPECT_EQ(run(cut), "");
     EXPECT_EQ(law.scalar("select count(*) from StatoraWindowsDesktop"), "1");
 }
