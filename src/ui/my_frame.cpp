@@ -7,6 +7,7 @@
 
 #include "core/page_template.h"
 #include "include/constants.h"
+#include "platform/voice.h"
 #include "ui/page_finder.h"
 #include "ui/window_font.h"
 
@@ -25,6 +26,7 @@ MyFrame::MyFrame()
     layOut();
     bindHandlers();
     pVoice = nullptr;
+    pVoice = platform::Voice::create().release();
     Layout();
     Fit();
     Refresh(true, nullptr);
@@ -33,7 +35,7 @@ MyFrame::MyFrame()
     webView->SetZoomType(wxWEBVIEW_ZOOM_TYPE_LAYOUT);
 }
 
-MyFrame::~MyFrame() = default;
+MyFrame::~MyFrame() { delete pVoice; }
 
 void MyFrame::buildMenus() {
     auto* help = new wxMenu;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/event_wait.h"
+
 namespace platform {
 class Voice;
 }
@@ -22,7 +24,8 @@ class WebRequestEvent;
 }
 namespace ui {
 class PageFinder;
-}
+class PageTextRequest;
+}  // namespace ui
 
 // Window ids of the main window.
 enum : unsigned {
@@ -116,6 +119,13 @@ public:
     void PlayAudio(wxCommandEvent& event);
     void PauseAudio(wxCommandEvent& event);
     void AudioSetting(wxCommandEvent& event);
+    // Dispatches the window's events until the signal is set (then "Play Audio"
+    // is put back at the top of the Tools menu), the time runs out, or waiting fails.
+    platform::WaitOutcome WaitAndPumpMessagesWithTimeout(platform::WaitHandle hWaitHandle,
+                                                         platform::Milliseconds dwMilliseconds);
+    // While a page is read aloud the window goes only after the speech has been
+    // stopped and the wait of PlayAudio has ended.
+    bool Destroy() override;
 
     // The update client.
     void CheckForDBUpdate(wxCommandEvent& event);
@@ -145,9 +155,11 @@ private:
 
     std::string dbPath();
     std::string actKeyOfSelection();
-    // Stops reading aloud (speaks a single blank, purging the queue); nothing
-    // without a voice.
+    // Stops reading aloud (speaks a single blank, purging the queue, and gives
+    // up a page text still awaited); nothing without a voice.
     void stopSpeaking();
+    // The text shown in the page view, waited for while events go on.
+    wxString shownPageText();
 
     // Replies of the update server, each to the request that its starter made.
     void OnCheckDBVersionResponse(updates::WebRequestEvent& event);
@@ -170,4 +182,9 @@ private:
     wxTreeCtrl* listTreeView = nullptr;
     // Find in the page with the reader's semantics (see page_finder.h).
     std::unique_ptr<ui::PageFinder> pageFinder;
+    // Reading aloud: PlayAudio is on the stack; the window is to go when it returns;
+    // the page text it is waiting for.
+    bool readingAloud = false;
+    bool destroyWhenReadingEnds = false;
+    ui::PageTextRequest* pageTextRequest = nullptr;
 };

@@ -2,7 +2,3 @@
 // takes it over (and removes it from here).
 #include "ui/my_frame.h"
 
-void MyFrame::PlayAudio(wxCommandEvent&) {}
-void MyFrame::PauseAudio(wxCommandEvent&) {}
-void MyFrame::AudioSetting(wxCommandEvent&) {}
-void MyFrame::stopSpeaking() {}

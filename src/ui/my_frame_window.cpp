@@ -13,6 +13,7 @@ void MyFrame::OnClose(wxCloseEvent& event) {
             return;
         event.Veto(true);
     }
+    stopSpeaking();
     Destroy();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "ui/installation.h"
 #include "ui/my_frame.h"
+#include "ui/speech_probe.h"
 #include "ui/window_font.h"
 
 bool Statora::OnInit() {
@@ -19,6 +20,7 @@ bool Statora::OnInit() {
     frame->SetIcon(platform::loadAppIcon());
     frame->Show(true);
     frame->Maximize(true);
+    ui::probeSpeechPlayback();
     return true;
 }
 

@@ -1,0 +1,213 @@
+// The voice over libspeechd. Every call to the service runs on a worker thread
+// of the voice, because a call waits for the service's reply and a service that
+// has stalled (no working audio output) never gives one: the GUI thread only
+// hands over what to say. The service reports the end of each message on the
+// library's own thread (END or CANCEL), which sets the completion signal when it
+// is the message the voice is waiting for.
+#include "platform/voice.h"
+
+#include <libspeechd.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace platform {
+
+struct Voice::Shared {
+    SPDConnection* connection = nullptr;
+    std::size_t clientId = 0;
+    CompletionSignal completion{true};
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<std::string> job;  // the next text to hand to the service
+    std::uint64_t generation = 0;    // counts speak() calls
+    std::size_t awaited = 0;         // the message whose end sets the signal; 0: none
+    std::size_t lastEnded = 0;       // the latest message the service has ended
+    bool quit = false;
+    bool finished = false;
+    std::thread worker;
+};
+
+namespace {
+
+using Shared = Voice::Shared;
+
+// The service's notifications carry the client id, not the connection.
+struct Registry {
+    std::mutex mutex;
+    std::map<std::size_t, std::weak_ptr<Shared>> voices;
+};
+
+Registry& registry() {
+    // Never destroyed: the library's thread may report while the process ends.
+    static auto* instance = new Registry;
+    return *instance;
+}
+
+void onMessageEnded(std::size_t messageId, std::size_t clientId, SPDNotificationType) {
+    // The library ends its thread with pthread_cancel when a connection closes;
+    // not in the middle of this.
+    int cancelState = 0;
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancelState);
+    std::shared_ptr<Shared> shared;
+    {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        const auto found = registry().voices.find(clientId);
+        if (found != registry().voices.end()) shared = found->second.lock();
+    }
+    if (shared) {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        if (messageId > shared->lastEnded) shared->lastEnded = messageId;
+        // Message ids grow: an older message's end is not the awaited one's.
+        if (shared->awaited != 0 && messageId >= shared->awaited) {
+            shared->awaited = 0;
+            shared->completion.set();
+        }
+    }
+    pthread_setcancelstate(cancelState, nullptr);
+}
+
+// Nothing to say: the service must never get an empty text (the library then
+// leaves the connection in the middle of a message and the next call hangs).
+bool isBlank(const std::string& text) {
+    const std::size_t length = std::strlen(text.c_str());
+    for (std::size_t i = 0; i < length; ++i)
+        if (!std::strchr(" \t\n\r\f\v", text[i])) return false;
+    return true;
+}
+
+// The text as the service gets it: line breaks become blanks. After a message
+// has been cancelled, speech-dispatcher's espeak-ng module (0.11.4) never ends
+// a later message that holds line breaks and goes on producing sound.
+std::string withoutLineBreaks(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\f' || c == '\v') c = ' ';
+    return text;
+}
+
+void closeConnection(Shared& shared) {
+    // What the voice was saying ends with it.
+    spd_cancel(shared.connection);
+    {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        registry().voices.erase(shared.clientId);
+    }
+    spd_close(shared.connection);
+    shared.connection = nullptr;
+}
+
+void work(std::shared_ptr<Shared> shared) {
+    // A service that went away makes a write fail; it must not end the program.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    for (;;) {
+        shared->changed.wait(lock, [&] { return shared->quit || shared->job.has_value(); });
+        if (shared->quit) break;
+        const std::string text = std::move(*shared->job);
+        shared->job.reset();
+        const std::uint64_t generation = shared->generation;
+        lock.unlock();
+
+        spd_cancel(shared->connection);
+        const int id = isBlank(text)
+                           ? -1
+                           : spd_say(shared->connection, SPD_TEXT, withoutLineBreaks(text).c_str());
+
+        lock.lock();
+        // A later speak() has taken over the signal; a blank set it already.
+        if (generation != shared->generation || isBlank(text)) continue;
+        if (id <= 0 || shared->lastEnded >= static_cast<std::size_t>(id))
+            shared->completion.set();  // refused, or over before the reply came
+        else
+            shared->awaited = static_cast<std::size_t>(id);
+    }
+    lock.unlock();
+    closeConnection(*shared);
+    lock.lock();
+    shared->finished = true;
+    shared->changed.notify_all();
+}
+
+}  // namespace
+
+bool speechLibraryInitialises() {
+    char* error = nullptr;
+    SPDConnectionAddress* address = spd_get_default_address(&error);
+    std::free(error);
+    if (address == nullptr) return false;
+    SPDConnectionAddress__free(address);
+    return true;
+}
+
+std::unique_ptr<Voice> Voice::create() {
+    SPDConnection* connection = spd_open("statora", "main", nullptr, SPD_MODE_THREADED);
+    if (connection == nullptr) return nullptr;
+    auto shared = std::make_shared<Shared>();
+    shared->connection = connection;
+    const int clientId = spd_get_client_id(connection);
+    if (clientId <= 0) {
+        spd_close(connection);
+        return nullptr;
+    }
+    shared->clientId = static_cast<std::size_t>(clientId);
+    {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        registry().voices[shared->clientId] = shared;
+    }
+    connection->callback_end = onMessageEnded;
+    connection->callback_cancel = onMessageEnded;
+    if (spd_set_notification_on(connection, SPD_END) != 0 ||
+        spd_set_notification_on(connection, SPD_CANCEL) != 0) {
+        closeConnection(*shared);
+        return nullptr;
+    }
+    shared->worker = std::thread(work, shared);
+    return std::unique_ptr<Voice>(new Voice(std::move(shared)));
+}
+
+Voice::Voice(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+Voice::~Voice() {
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    shared_->quit = true;
+    shared_->changed.notify_all();
+    // The worker closes the connection. One stuck on a stalled service is left
+    // behind (it holds the shared state) rather than keep the window open.
+    const bool closed = shared_->changed.wait_for(lock, std::chrono::seconds(2),
+                                                  [this] { return shared_->finished; });
+    lock.unlock();
+    if (closed)
+        shared_->worker.join();
+    else
+        shared_->worker.detach();
+}
+
+void Voice::speak(const std::string& text) {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    ++shared_->generation;
+    shared_->awaited = 0;
+    shared_->job = text;
+    if (isBlank(text))
+        shared_->completion.set();  // a blank ends at once
+    else
+        shared_->completion.clear();
+    shared_->changed.notify_all();
+}
+
+const CompletionSignal& Voice::completion() const { return shared_->completion; }
+
+}  // namespace platform

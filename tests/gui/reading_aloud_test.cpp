@@ -1,0 +1,246 @@
+// Reading aloud in the main window, against the real speech service.
+#include <wx/menu.h>
+#include <wx/timer.h>
+
+#include <functional>
+
+#include "platform/voice.h"
+#include "sample_frame.h"
+#include "speech_service.h"
+#include "ui/speech_probe.h"
+
+namespace {
+const char kCountry[] = "Mozilla Foundation";
+const char kAct[] = "Mozilla Public License, Version 2.0";
+
+const std::vector<wxString> kIdleMenu = {"Play Audio", "Audio Settings", "Search within Act",
+                                         "Select Font Size"};
+const std::vector<wxString> kSpeakingMenu = {"Stop Audio", "Audio Settings", "Search within Act",
+                                             "Select Font Size"};
+}  // namespace
+
+class ReadingAloudTest : public SampleFrameTest {
+protected:
+    std::vector<wxString> toolsMenu() {
+        std::vector<wxString> labels;
+        for (wxMenuItem* item : frame->GetMenuBar()->GetMenu(1)->GetMenuItems())
+            labels.push_back(item->GetItemLabel());
+        return labels;
+    }
+
+    void command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->HandleWindowEvent(event);
+    }
+
+    // Shows a page of the given body and waits until it is loaded.
+    void showPage(const wxString& title, const wxString& body) {
+        page()->SetPage(
+            "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>",
+            wxString());
+        ASSERT_TRUE(guitest::runEventsUntil(
+            [&] { return !page()->IsBusy() && page()->GetCurrentTitle() == title; }));
+    }
+
+    // What a test does while "Play Audio" runs. Its wait runs inside the
+    // command, so all of this comes as events.
+    struct Reading {
+        std::function<void()> duringPlay;    // when the page's text has come
+        std::function<void()> duringSpeech;  // once the service speaks
+        std::function<void()> afterPlay;     // as soon as PlayAudio has returned
+    };
+
+    // Chooses "Play Audio" and returns once PlayAudio has returned. A reading
+    // that does not end within a minute is stopped and fails the test.
+    void readAloud(const Reading& reading) {
+        bool returned = false;
+        frame->CallAfter([this, &returned, &reading] {
+            command(ID_MENU_PLAY_AUDIO);
+            returned = true;
+            if (reading.afterPlay) reading.afterPlay();
+        });
+        // Only PlayAudio asks the page for its text.
+        auto textCame = [&](wxWebViewEvent& event) {
+            event.Skip();
+            if (reading.duringPlay) reading.duringPlay();
+        };
+        page()->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, textCame);
+
+        wxTimer poll;
+        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!speechtest::serviceIsSpeaking()) return;
+            poll.Stop();
+            reading.duringSpeech();
+        });
+        if (reading.duringSpeech) poll.Start(20);
+        wxTimer watchdog;
+        watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ADD_FAILURE() << "reading aloud did not end";
+            if (frame) command(ID_MENU_PAUSE_AUDIO);
+        });
+        watchdog.StartOnce(60000);
+        EXPECT_TRUE(guitest::runEventsUntil([&] { return returned; }, std::chrono::minutes(2)));
+        poll.Stop();
+        watchdog.Stop();
+        if (frame) page()->Unbind(wxEVT_WEBVIEW_SCRIPT_RESULT, textCame);
+    }
+};
+
+TEST_F(ReadingAloudTest, PlayShowsStopAudioUntilThePageHasBeenRead) {
+    showPage("Short", "<p>Section one.</p><p>A short section is read to its end.</p>");
+    std::vector<wxString> whileReading;
+    Reading reading;
+    reading.duringPlay = [&] { whileReading = toolsMenu(); };
+    readAloud(reading);
+    EXPECT_EQ(whileReading, kSpeakingMenu);
+    EXPECT_EQ(toolsMenu(), kIdleMenu);
+    EXPECT_FALSE(speechtest::serviceIsSpeaking());
+}
+
+TEST_F(ReadingAloudTest, StopAudioCutsTheSpeechOff) {
+    showPage("Long", wxString::FromUTF8(speechtest::textOfMinutes()));
+    std::vector<wxString> whileSpeaking;
+    Reading reading;
+    reading.duringSpeech = [&] {
+        whileSpeaking = toolsMenu();
+        command(ID_MENU_PAUSE_AUDIO);
+    };
+    readAloud(reading);
+    EXPECT_EQ(whileSpeaking, kSpeakingMenu);
+    EXPECT_EQ(toolsMenu(), kIdleMenu);
+    EXPECT_TRUE(speechtest::waitUntilSpeaking(false));
+}
+
+TEST_F(ReadingAloudTest, ASectionClickedDuringTheSpeechStopsItAndShowsTheSection) {
+    choose(kCountry, kAct);
+    pressView();
+    const wxTreeItemId chapter = childNamed(tree()->GetRootItem(), "1.");
+    ASSERT_TRUE(chapter.IsOk());
+    tree()->Expand(chapter);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId leaf = tree()->GetFirstChild(chapter, cookie);
+    ASSERT_TRUE(leaf.IsOk());
+    showPage("Long", wxString::FromUTF8(speechtest::textOfMinutes()));
+
+    Reading reading;
+    reading.duringSpeech = [&] { click(leaf); };
+    readAloud(reading);
+    EXPECT_EQ(toolsMenu(), kIdleMenu);
+    EXPECT_TRUE(speechtest::waitUntilSpeaking(false));
+    EXPECT_TRUE(guitest::runEventsUntil([&] {
+        return page()->GetCurrentTitle() == wxString("\"Contributor\"");
+    })) << page()->GetCurrentTitle();
+}
+
+TEST_F(ReadingAloudTest, APageWithoutTextFlipsBackAtOnce) {
+    showPage("Empty", "<p>   </p>");
+    std::vector<wxString> whileReading;
+    Reading reading;
+    reading.duringPlay = [&] { whileReading = toolsMenu(); };
+    readAloud(reading);
+    EXPECT_EQ(whileReading, kSpeakingMenu);
+    EXPECT_EQ(toolsMenu(), kIdleMenu);
+}
+
+TEST_F(ReadingAloudTest, TheWindowWorksDuringTheSpeechAndAudioSettingsOnlyTells) {
+    showPage("Long", wxString::FromUTF8(speechtest::textOfMinutes()));
+    bool stillSpeaking = false;
+    Reading reading;
+    reading.duringSpeech = [&] {
+        // A menu command with a message box of its own, while PlayAudio waits.
+        command(ID_MENU_AUDIO_SETTING);
+        stillSpeaking = speechtest::serviceIsSpeaking();
+        // And one of the window's own handlers: choosing a country loads its acts.
+        wxCommandEvent choice(wxEVT_COMBOBOX, ID_WXCOMBOCNTRY);
+        choice.SetString(kCountry);
+        frame->HandleWindowEvent(choice);
+        command(ID_MENU_PAUSE_AUDIO);
+    };
+    readAloud(reading);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].message,
+              wxString("Now you can change default \"Audio language\" from "
+                       "Windows->Settings->Voice selection"));
+    EXPECT_EQ(dialogs.shown()[0].caption, wxString("Statora "));
+    EXPECT_EQ(dialogs.shown()[0].style & (wxICON_MASK | wxYES_NO | wxCANCEL | wxOK),
+              wxOK | wxICON_NONE);
+    EXPECT_TRUE(stillSpeaking);
+    EXPECT_NE(actBox()->FindString(kAct), wxNOT_FOUND);
+    EXPECT_EQ(toolsMenu(), kIdleMenu);
+}
+
+TEST_F(ReadingAloudTest, ClosingDuringTheSpeechStopsItAndTheWaitEndsFirst) {
+    for (const bool forced : {false, true}) {
+        if (!frame) SetUp();
+        showPage("Long", wxString::FromUTF8(speechtest::textOfMinutes()));
+        if (!forced) dialogs.answer(wxID_YES);
+        bool aliveWhenPlayReturned = false;
+        std::vector<wxString> menuWhenPlayReturned;
+        Reading reading;
+        reading.duringSpeech = [&] { frame->Close(forced); };
+        reading.afterPlay = [&] {
+            aliveWhenPlayReturned = frame;
+            if (frame) menuWhenPlayReturned = toolsMenu();
+        };
+        readAloud(reading);
+        EXPECT_TRUE(aliveWhenPlayReturned) << "forced " << forced;
+        EXPECT_EQ(menuWhenPlayReturned, kIdleMenu) << "forced " << forced;
+        EXPECT_TRUE(speechtest::waitUntilSpeaking(false)) << "forced " << forced;
+        EXPECT_TRUE(guitest::runEventsUntil([this] { return !frame; })) << "forced " << forced;
+    }
+    EXPECT_EQ(dialogs.shown().size(), 1u);  // the question, when the close could be refused
+}
+
+TEST_F(ReadingAloudTest, WaitOutcomesTouchTheMenuOnlyWhenSignalled) {
+    platform::CompletionSignal unset;
+    platform::CompletionSignal set(true);
+    const struct {
+        platform::WaitHandle handle;
+        platform::Milliseconds limit;
+        platform::WaitOutcome outcome;
+        std::vector<wxString> menu;
+    } cases[] = {
+        {&unset, 20, platform::WaitOutcome::TimedOut, kSpeakingMenu},
+        {nullptr, 20, platform::WaitOutcome::Failed, kSpeakingMenu},
+        {&set, platform::kWaitForever, platform::WaitOutcome::Signalled, kIdleMenu},
+    };
+    wxMenu* tools = frame->GetMenuBar()->GetMenu(1);
+    for (const auto& c : cases) {
+        // The menu as PlayAudio leaves it while the page is spoken.
+        if (tools->FindItem(ID_MENU_PLAY_AUDIO)) tools->Delete(ID_MENU_PLAY_AUDIO);
+        if (!tools->FindItem(ID_MENU_PAUSE_AUDIO))
+            tools->Insert(0, ID_MENU_PAUSE_AUDIO, "Stop Audio");
+        EXPECT_EQ(frame->WaitAndPumpMessagesWithTimeout(c.handle, c.limit), c.outcome);
+        EXPECT_EQ(toolsMenu(), c.menu);
+    }
+}
+
+TEST_F(ReadingAloudTest, WithoutTheServiceThereIsNoVoiceAndPlayDoesNothing) {
+    frame->Destroy();
+    ASSERT_TRUE(guitest::runEventsUntil([this] { return !frame; }));
+    speechtest::NoSpeechService absent;
+    SetUp();
+    EXPECT_TRUE(dialogs.shown().empty());
+    for (int id : {ID_MENU_PLAY_AUDIO, ID_MENU_PAUSE_AUDIO}) {
+        command(id);
+        EXPECT_EQ(toolsMenu(), kIdleMenu);
+    }
+    dialogs.answer(wxID_YES);
+    frame->Close(false);
+    EXPECT_TRUE(guitest::runEventsUntil([this] { return !frame; }));
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+TEST_F(ReadingAloudTest, StartUpTellsWhenTheSpeechLibraryCannotBeSetUp) {
+    ui::probeSpeechPlayback();
+    EXPECT_TRUE(dialogs.shown().empty());
+    {
+        speechtest::ScopedEnv address("SPEECHD_ADDRESS", "carrier_pigeon:loft");
+        ui::probeSpeechPlayback();
+    }
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].message,
+              wxString("Failed to initialize Audio Playback. Please contact developer..."));
+    EXPECT_EQ(dialogs.shown()[0].caption, wxString("Statora "));
+    EXPECT_TRUE(dialogs.shown()[0].style & wxICON_INFORMATION);
+}

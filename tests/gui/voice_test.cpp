@@ -1,0 +1,149 @@
+// The voice against the real speech service, and the wait for its completion
+// signal while the toolkit's events go on.
+#include "platform/voice.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+#include <chrono>
+#include <thread>
+
+#include "gui_test.h"
+#include "platform/event_wait.h"
+#include "speech_service.h"
+
+using platform::CompletionSignal;
+using platform::Voice;
+using platform::WaitOutcome;
+
+namespace {
+// The limit only keeps a broken run from hanging.
+WaitOutcome waitForEnd(const Voice& voice) {
+    return platform::waitDispatchingEvents(&voice.completion(), 20000);
+}
+}  // namespace
+
+TEST(VoiceTest, TextsAreSpokenToTheEnd) {
+    const auto voice = Voice::create();
+    ASSERT_TRUE(voice);
+    EXPECT_TRUE(voice->completion().isSet());  // nothing queued yet
+    for (const char* text :
+         {"Section one. Short title.", "Größe – „Zitat“ und § 12 Absatz 3",
+          "Chapter 1\nSection 2. Definitions\n\nIn this Act, \"Board\" means the Board."}) {
+        voice->speak(text);
+        EXPECT_FALSE(voice->completion().isSet()) << text;
+        EXPECT_EQ(waitForEnd(*voice), WaitOutcome::Signalled) << text;
+    }
+    EXPECT_FALSE(speechtest::serviceIsSpeaking());
+}
+
+TEST(VoiceTest, StopCutsTheSpeechOff) {
+    const auto voice = Voice::create();
+    ASSERT_TRUE(voice);
+    voice->speak(speechtest::textOfMinutes());
+    ASSERT_TRUE(speechtest::waitUntilSpeaking(true));
+    EXPECT_FALSE(voice->completion().isSet());
+    voice->stop();
+    EXPECT_TRUE(voice->completion().isSet());  // the blank ends at once
+    EXPECT_TRUE(speechtest::waitUntilSpeaking(false));
+}
+
+TEST(VoiceTest, AfterAStopATextOfManyLinesIsSpokenToTheEnd) {
+    const auto voice = Voice::create();
+    ASSERT_TRUE(voice);
+    std::string page;
+    for (int i = 1; i <= 5; ++i)
+        page += "Section " + std::to_string(i) + ". Heading\n\nThe text of the section.\n";
+    voice->speak(speechtest::textOfMinutes());
+    ASSERT_TRUE(speechtest::waitUntilSpeaking(true));
+    voice->stop();
+    ASSERT_TRUE(speechtest::waitUntilSpeaking(false));
+    voice->speak(page);
+    EXPECT_EQ(waitForEnd(*voice), WaitOutcome::Signalled);
+    EXPECT_TRUE(speechtest::waitUntilSpeaking(false));
+}
+
+TEST(VoiceTest, ANewTextPurgesTheOldOne) {
+    const auto voice = Voice::create();
+    ASSERT_TRUE(voice);
+    voice->speak(speechtest::textOfMinutes());
+    ASSERT_TRUE(speechtest::waitUntilSpeaking(true));
+    voice->speak("The new text.");
+    EXPECT_EQ(waitForEnd(*voice), WaitOutcome::Signalled);
+    EXPECT_FALSE(speechtest::serviceIsSpeaking());
+}
+
+TEST(VoiceTest, TextsWithNothingToSayEndAtOnceAndTheVoiceGoesOn) {
+    const auto voice = Voice::create();
+    ASSERT_TRUE(voice);
+    for (const std::string& text :
+         {std::string(), std::string(" "), std::string("\n\t \r\n"), std::string("\0said", 5)}) {
+        voice->speak(text);
+        EXPECT_TRUE(voice->completion().isSet());
+    }
+    voice->speak("Still speaking.");
+    EXPECT_EQ(waitForEnd(*voice), WaitOutcome::Signalled);
+}
+
+TEST(VoiceTest, ClosingDuringSpeechEndsIt) {
+    auto voice = Voice::create();
+    ASSERT_TRUE(voice);
+    voice->speak(speechtest::textOfMinutes());
+    ASSERT_TRUE(speechtest::waitUntilSpeaking(true));
+    voice.reset();
+    EXPECT_TRUE(speechtest::waitUntilSpeaking(false));
+}
+
+TEST(VoiceTest, NoServiceNoVoice) {
+    speechtest::NoSpeechService absent;
+    EXPECT_FALSE(Voice::create());
+}
+
+TEST(VoiceTest, TheLibraryInitialisesUnlessTheAddressIsUnusable) {
+    EXPECT_TRUE(platform::speechLibraryInitialises());
+    speechtest::ScopedEnv address("SPEECHD_ADDRESS", "carrier_pigeon:loft");
+    EXPECT_FALSE(platform::speechLibraryInitialises());
+}
+
+TEST(EventWaitTest, ASignalFromAnotherThreadEndsTheWaitAndEventsGoOnMeanwhile) {
+    CompletionSignal signal;
+    bool handled = false;
+    wxTheApp->CallAfter([&handled] { handled = true; });
+    std::thread setter([&signal] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        signal.set();
+    });
+    EXPECT_EQ(platform::waitDispatchingEvents(&signal, platform::kWaitForever),
+              WaitOutcome::Signalled);
+    setter.join();
+    EXPECT_TRUE(handled);
+}
+
+TEST(EventWaitTest, Outcomes) {
+    CompletionSignal unset;
+    CompletionSignal set(true);
+    const struct {
+        const char* name;
+        platform::WaitHandle handle;
+        platform::Milliseconds limit;
+        WaitOutcome outcome;
+    } cases[] = {
+        {"set", &set, platform::kWaitForever, WaitOutcome::Signalled},
+        {"set, no time", &set, 0, WaitOutcome::Signalled},
+        {"unset", &unset, 30, WaitOutcome::TimedOut},
+        {"unset, no time", &unset, 0, WaitOutcome::TimedOut},
+        {"no handle", nullptr, 30, WaitOutcome::Failed},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::waitDispatchingEvents(c.handle, c.limit), c.outcome) << c.name;
+}
+
+TEST(EventWaitTest, FailsWithoutAnEventLoop) {
+    CompletionSignal unset;
+    wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    wxEventLoopBase::SetActive(nullptr);
+    const WaitOutcome outcome = platform::waitDispatchingEvents(&unset, platform::kWaitForever);
+    wxEventLoopBase::SetActive(active);
+    EXPECT_EQ(outcome, WaitOutcome::Failed);
+}
