@@ -34,6 +34,7 @@ public:
     // Cuts the speech off: speaks a single blank.
     void stop() { speak(" "); }
 
+    // What the voice shares with its worker thread and the service's reports.
     struct Shared;
 
 private:

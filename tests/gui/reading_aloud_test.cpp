@@ -7,6 +7,7 @@
 #include "platform/voice.h"
 #include "sample_frame.h"
 #include "speech_service.h"
+#include "ui/page_text.h"
 #include "ui/speech_probe.h"
 
 namespace {
@@ -189,6 +190,25 @@ TEST_F(ReadingAloudTest, ClosingDuringTheSpeechStopsItAndTheWaitEndsFirst) {
         EXPECT_TRUE(guitest::runEventsUntil([this] { return !frame; })) << "forced " << forced;
     }
     EXPECT_EQ(dialogs.shown().size(), 1u);  // the question, when the close could be refused
+}
+
+TEST_F(ReadingAloudTest, ThePageTextIsTheTextShownLettersOutsideAsciiIncluded) {
+    showPage("Text", wxString::FromUTF8("<pre>Größe „Zitat“ – § 12\n\"quoted\" \\ back</pre>"));
+    ui::PageTextRequest request(page());
+    EXPECT_EQ(platform::waitDispatchingEvents(&request.done(), 20000),
+              platform::WaitOutcome::Signalled);
+    EXPECT_EQ(request.text(), wxString::FromUTF8("Größe „Zitat“ – § 12\n\"quoted\" \\ back"));
+
+    ui::PageTextRequest abandoned(page());
+    abandoned.abandon();
+    EXPECT_TRUE(abandoned.done().isSet());
+    // Answers come in order: once a later request has its answer, the abandoned
+    // one's has come too, and was not taken.
+    ui::PageTextRequest later(page());
+    EXPECT_EQ(platform::waitDispatchingEvents(&later.done(), 20000),
+              platform::WaitOutcome::Signalled);
+    EXPECT_EQ(later.text(), request.text());
+    EXPECT_EQ(abandoned.text(), wxString());
 }
 
 TEST_F(ReadingAloudTest, WaitOutcomesTouchTheMenuOnlyWhenSignalled) {

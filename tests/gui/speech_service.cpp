@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <libspeechd.h>
+#include <signal.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -42,29 +43,39 @@ void onEnd(std::size_t message, std::size_t, SPDNotificationType type) {
     answered.notify_all();
 }
 
-SPDConnection* asker() {
-    static SPDConnection* connection = [] {
-        SPDConnection* c = spd_open("statora-tests", "asker", nullptr, SPD_MODE_THREADED);
-        if (c == nullptr) return c;
-        c->callback_end = onEnd;
-        c->callback_cancel = onEnd;
-        spd_set_notification_on(c, SPD_END);
-        spd_set_notification_on(c, SPD_CANCEL);
-        return c;
-    }();
+SPDConnection* connectAsker() {
+    SPDConnection* c = spd_open("statora-tests", "asker", nullptr, SPD_MODE_THREADED);
+    if (c == nullptr) return c;
+    c->callback_end = onEnd;
+    c->callback_cancel = onEnd;
+    spd_set_notification_on(c, SPD_END);
+    spd_set_notification_on(c, SPD_CANCEL);
+    return c;
+}
+
+SPDConnection*& asker() {
+    static SPDConnection* connection = nullptr;
     return connection;
+}
+
+// Says the probe; once more on a new connection when the service was restarted.
+int sayProbe() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (asker() == nullptr) asker() = connectAsker();
+        if (asker() == nullptr) return -1;
+        const int id = spd_say(asker(), SPD_NOTIFICATION, "probe");
+        if (id > 0) return id;
+        spd_close(asker());
+        asker() = nullptr;
+    }
+    return -1;
 }
 }  // namespace
 
 bool serviceIsSpeaking() {
-    SPDConnection* connection = asker();
-    if (connection == nullptr) {
-        ADD_FAILURE() << "the speech service cannot be reached";
-        return false;
-    }
-    const int id = spd_say(connection, SPD_NOTIFICATION, "probe");
+    const int id = sayProbe();
     if (id <= 0) {
-        ADD_FAILURE() << "the speech service refused a notification";
+        ADD_FAILURE() << "the speech service cannot be asked";
         return false;
     }
     const auto message = static_cast<std::size_t>(id);
@@ -89,6 +100,23 @@ std::string textOfMinutes() {
     for (int i = 0; i < 3000; ++i)
         text += "Every section of this act shall be read with the schedules that follow it. ";
     return text;
+}
+
+bool killService() {
+    const std::filesystem::path pidFile = std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) /
+                                          "speech-dispatcher/pid/speech-dispatcher.pid";
+    pid_t pid = 0;
+    if (!(std::ifstream(pidFile) >> pid) || pid <= 0 || kill(pid, SIGKILL) != 0) return false;
+    // Gone, or a zombie that its parent has yet to collect.
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        std::string field, name, state;
+        std::ifstream in(stat);
+        if (!(in >> field >> name >> state) || state == "Z") return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {

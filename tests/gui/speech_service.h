@@ -19,6 +19,10 @@ bool waitUntilSpeaking(bool want);
 // A text that takes the service minutes to speak, even into the null device.
 std::string textOfMinutes();
 
+// Kills the running service, as a crash would, and waits until it is gone; the
+// next client to connect starts a new one. False when there was none to kill.
+bool killService();
+
 // Sets one environment variable for its lifetime.
 class ScopedEnv {
 public:

@@ -95,6 +95,25 @@ TEST(VoiceTest, ClosingDuringSpeechEndsIt) {
     EXPECT_TRUE(speechtest::waitUntilSpeaking(false));
 }
 
+TEST(VoiceTest, WhenTheServiceGoesAwayStopAndNewTextsStillEnd) {
+    const auto voice = Voice::create();
+    ASSERT_TRUE(voice);
+    voice->speak(speechtest::textOfMinutes());
+    ASSERT_TRUE(speechtest::waitUntilSpeaking(true));
+    ASSERT_TRUE(speechtest::killService());
+    // The awaited end never comes now; stopping still ends the wait, and a text
+    // the service cannot take ends at once (and the program goes on).
+    voice->stop();
+    EXPECT_TRUE(voice->completion().isSet());
+    voice->speak("Is anyone there?");
+    EXPECT_EQ(waitForEnd(*voice), WaitOutcome::Signalled);
+    // A new voice starts the service again.
+    const auto next = Voice::create();
+    ASSERT_TRUE(next);
+    next->speak("Back again.");
+    EXPECT_EQ(waitForEnd(*next), WaitOutcome::Signalled);
+}
+
 TEST(VoiceTest, NoServiceNoVoice) {
     speechtest::NoSpeechService absent;
     EXPECT_FALSE(Voice::create());
