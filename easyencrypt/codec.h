@@ -95,13 +95,20 @@ public:
         const std::size_t size = key.empty() ? 1 : key.size();
         period_ = size;
         while (period_ < 4) period_ += size;
-        slots_.resize(period_ + 3);
-        for (std::size_t i = 0; i < slots_.size(); ++i)
-            slots_[i] = key.empty() ? 0 : keySlot(static_cast<unsigned char>(key[i % size]));
+        const std::size_t count = period_ + 3;
+        if (count > sizeof inline_) {
+            heap_.resize(count);
+            slots_ = heap_.data();
+        }
+        for (std::size_t i = 0, k = 0; i < count; ++i, k = k + 1 == size ? 0 : k + 1)
+            slots_[i] = key.empty() ? 0 : keySlot(static_cast<unsigned char>(key[k]));
     }
+    KeySlots(const KeySlots&) = delete;
+    KeySlots& operator=(const KeySlots&) = delete;
+
     // The slots of the next four text bytes.
     const std::uint8_t* next4() {
-        const std::uint8_t* four = slots_.data() + at_;
+        const std::uint8_t* four = slots_ + at_;
         at_ += 4;
         if (at_ >= period_) at_ -= period_;
         return four;
@@ -113,7 +120,10 @@ public:
     }
 
 private:
-    std::vector<std::uint8_t> slots_;
+    // Keys are short: their slots live in the object unless they are long.
+    std::uint8_t inline_[96];
+    std::vector<std::uint8_t> heap_;
+    std::uint8_t* slots_ = inline_;
     std::size_t period_ = 0;
     std::size_t at_ = 0;
 };

@@ -25,7 +25,8 @@ void MyFrame::UpdateWebView(int SrNo, int iQuerySrNoDirectly, wxString) {
     for (core::SectionTexts texts : sections) {
         texts.description = core::maskRegionalPhrases(
             core::cleanSectionText(std::move(texts.description), imageFolder()), texts.sectionName);
-        pageFinder->Find(wxString());
+        // The find is cleared: the new page replaces the highlighted one.
+        pageFinder->StartAfresh();
         // A file:// base address lets the page show the section images.
         webView->SetPage(wxString::FromUTF8(core::sectionPage(texts, strfontname1.utf8_string())),
                          wxS("file:///"));

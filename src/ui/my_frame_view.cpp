@@ -14,8 +14,13 @@
 #include "ui/my_tree_item_data.h"
 
 namespace {
-// Plain tables keep their UTF-8 text; enciphered ones are ASCII by now.
-wxString shown(const std::string& text) { return wxString::FromUTF8(text); }
+// Plain tables keep their UTF-8 text; enciphered ones are ASCII by now, which
+// converts faster.
+wxString shown(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return wxString::FromUTF8(text);
+    return wxString::FromAscii(text.data(), text.size());
+}
 }  // namespace
 
 void MyFrame::ButtonViewActClicked(wxCommandEvent& event) {

@@ -130,6 +130,12 @@ long PageFinder::Find(const wxString& text) {
     return result;
 }
 
+void PageFinder::StartAfresh() {
+    text_.clear();
+    count_ = 0;
+    current_ = -1;
+}
+
 void PageFinder::PageLoading(const wxString& titleMarkup) {
     loading_ = true;
     expectedTitle_ = titleMarkup;

@@ -25,6 +25,10 @@ public:
 
     long Find(const wxString& text);
 
+    // Forgets the last find without touching the page: for a page that is
+    // about to be replaced, which takes its highlighting with it.
+    void StartAfresh();
+
     // Tells that a new page was handed to the view; it loads in the background.
     // titleMarkup is what the page has between <title> and </title>: it tells
     // the new document from an older one whose load event comes late.

@@ -41,12 +41,17 @@ void writeActTables(SqlWriter& db, const std::string& table, const ActContent& a
         if (fileNames != nullptr) values.emplace_back((*fileNames)[i]);
         db.run(insert, values);
     }
+    // Section rows are looked up by number; the indexes keep a click from
+    // scanning the whole act (the readers' statements do not change).
+    db.exec("create index " + quoteIdentifier(table + "BySrNo") + " on " + name + " (SrNo)");
 
     const std::string uiCase = quoteIdentifier(table + "UICase");
     db.exec("create table " + uiCase + " (SrNo integer, CaseDescription text)");
     for (std::size_t i = 0; i < act.nodes.size(); ++i)
         db.run("insert into " + uiCase + " values (?, ?)",
                {std::int64_t(i), codec(act.nodes[i].label)});
+    db.exec("create index " + quoteIdentifier(table + "UICaseBySrNo") + " on " + uiCase +
+            " (SrNo)");
 
     const std::string uiMap = quoteIdentifier(table + "UIMap");
     db.exec("create table " + uiMap + " (SrNo integer, MAP text)");
@@ -64,6 +69,8 @@ void writeActTables(SqlWriter& db, const std::string& table, const ActContent& a
     for (const auto& [caseId, sectionId] : leafSections(act))
         db.run("insert into " + actMap + " values (?, ?)",
                {std::int64_t{caseId}, std::int64_t{sectionId}});
+    db.exec("create index " + quoteIdentifier(table + "ActMapByCaseID") + " on " + actMap +
+            " (CaseID)");
 }
 
 }  // namespace sample_db
