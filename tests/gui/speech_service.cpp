@@ -34,20 +34,22 @@ const auto* const nullAudio = ::testing::AddGlobalTestEnvironment(new NullAudioO
 // The asking client: the library's notifications carry no context of their own.
 std::mutex mutex;
 std::condition_variable answered;
-std::set<std::size_t> spoken;
+std::set<std::size_t> begun;
 std::set<std::size_t> dropped;
 
-void onEnd(std::size_t message, std::size_t, SPDNotificationType type) {
+void onEvent(std::size_t message, std::size_t, SPDNotificationType type) {
     std::lock_guard<std::mutex> lock(mutex);
-    (type == SPD_EVENT_CANCEL ? dropped : spoken).insert(message);
+    (type == SPD_EVENT_CANCEL ? dropped : begun).insert(message);
     answered.notify_all();
 }
 
 SPDConnection* connectAsker() {
     SPDConnection* c = spd_open("statora-tests", "asker", nullptr, SPD_MODE_THREADED);
     if (c == nullptr) return c;
-    c->callback_end = onEnd;
-    c->callback_cancel = onEnd;
+    c->callback_begin = onEvent;
+    c->callback_end = onEvent;
+    c->callback_cancel = onEvent;
+    spd_set_notification_on(c, SPD_BEGIN);
     spd_set_notification_on(c, SPD_END);
     spd_set_notification_on(c, SPD_CANCEL);
     return c;
@@ -80,10 +82,11 @@ bool serviceIsSpeaking() {
     }
     const auto message = static_cast<std::size_t>(id);
     std::unique_lock<std::mutex> lock(mutex);
-    if (!answered.wait_for(lock, std::chrono::seconds(10),
-                           [&] { return spoken.count(message) + dropped.count(message) > 0; }))
-        ADD_FAILURE() << "the speech service did not answer a notification";
-    return dropped.count(message) > 0;
+    // An idle service begins the notification at once. A busy one drops it,
+    // reporting it cancelled, or (when it was still waiting) not at all.
+    answered.wait_for(lock, std::chrono::seconds(2),
+                      [&] { return begun.count(message) + dropped.count(message) > 0; });
+    return begun.count(message) == 0;
 }
 
 bool waitUntilSpeaking(bool want) {
