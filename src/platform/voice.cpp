@@ -95,6 +95,20 @@ std::string withoutLineBreaks(std::string text) {
     return text;
 }
 
+// The id the service gave this client, 0 when it does not say. (The library's
+// spd_get_client_id reads a reply that is not there when the service has just
+// gone away.)
+std::size_t clientIdOf(SPDConnection* connection) {
+    char* reply = nullptr;
+    const int failed = spd_execute_command_with_reply(connection, "HISTORY GET CLIENT_ID", &reply);
+    long id = 0;
+    // "2xx-<id>\r\n2xx OK ..."
+    if (failed == 0 && reply != nullptr && std::strlen(reply) > 4 && reply[3] == '-')
+        id = std::strtol(reply + 4, nullptr, 10);
+    std::free(reply);
+    return id > 0 ? static_cast<std::size_t>(id) : 0;
+}
+
 void closeConnection(Shared& shared) {
     // What the voice was saying ends with it.
     spd_cancel(shared.connection);
@@ -158,12 +172,11 @@ std::unique_ptr<Voice> Voice::create() {
     if (connection == nullptr) return nullptr;
     auto shared = std::make_shared<Shared>();
     shared->connection = connection;
-    const int clientId = spd_get_client_id(connection);
-    if (clientId <= 0) {
+    shared->clientId = clientIdOf(connection);
+    if (shared->clientId == 0) {
         spd_close(connection);
         return nullptr;
     }
-    shared->clientId = static_cast<std::size_t>(clientId);
     {
         std::lock_guard<std::mutex> lock(registry().mutex);
         registry().voices[shared->clientId] = shared;

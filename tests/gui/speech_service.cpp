@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <libspeechd.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -105,12 +109,31 @@ std::string textOfMinutes() {
     return text;
 }
 
+namespace {
+std::filesystem::path serviceFolder() {
+    return std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "speech-dispatcher";
+}
+
+// Whether something takes connections at the service's socket.
+bool socketAnswers(const std::filesystem::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const bool connected =
+        connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
+}
+}  // namespace
+
 bool killService() {
-    const std::filesystem::path pidFile = std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) /
-                                          "speech-dispatcher/pid/speech-dispatcher.pid";
     pid_t pid = 0;
-    if (!(std::ifstream(pidFile) >> pid) || pid <= 0 || kill(pid, SIGKILL) != 0) return false;
-    // Gone, or a zombie that its parent has yet to collect.
+    if (!(std::ifstream(serviceFolder() / "pid/speech-dispatcher.pid") >> pid) || pid <= 0 ||
+        kill(pid, SIGKILL) != 0)
+        return false;
+    // Gone, or a zombie that nobody has collected yet.
     const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {
@@ -120,6 +143,15 @@ bool killService() {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+bool waitUntilServiceGone() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (socketAnswers(serviceFolder() / "speechd.sock")) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {

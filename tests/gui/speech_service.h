@@ -19,9 +19,14 @@ bool waitUntilSpeaking(bool want);
 // A text that takes the service minutes to speak, even into the null device.
 std::string textOfMinutes();
 
-// Kills the running service, as a crash would, and waits until it is gone; the
-// next client to connect starts a new one. False when there was none to kill.
+// Kills the running service, as a crash would, and waits until the process has
+// ended. False when there was none to kill.
 bool killService();
+
+// Waits until nothing takes connections at the service's socket any more (the
+// output modules of a killed service hold it open for a moment); the next
+// client then starts a new service.
+bool waitUntilServiceGone();
 
 // Sets one environment variable for its lifetime.
 class ScopedEnv {

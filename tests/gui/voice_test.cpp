@@ -101,13 +101,17 @@ TEST(VoiceTest, WhenTheServiceGoesAwayStopAndNewTextsStillEnd) {
     voice->speak(speechtest::textOfMinutes());
     ASSERT_TRUE(speechtest::waitUntilSpeaking(true));
     ASSERT_TRUE(speechtest::killService());
+    // Its output modules still take connections for a moment, and answer none:
+    // a voice made now is no voice, or one that works.
+    Voice::create();
     // The awaited end never comes now; stopping still ends the wait, and a text
     // the service cannot take ends at once (and the program goes on).
     voice->stop();
     EXPECT_TRUE(voice->completion().isSet());
     voice->speak("Is anyone there?");
     EXPECT_EQ(waitForEnd(*voice), WaitOutcome::Signalled);
-    // A new voice starts the service again.
+    // Once it is quite gone, a new voice starts the service again.
+    ASSERT_TRUE(speechtest::waitUntilServiceGone());
     const auto next = Voice::create();
     ASSERT_TRUE(next);
     next->speak("Back again.");
