@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "platform/voice.h"
 #include "sample_frame.h"
 #include "speech_service.h"
 #include "ui/page_text.h"
