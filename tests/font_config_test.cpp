@@ -86,10 +86,8 @@ protected:
     }
     static void TearDownTestSuite() { delete cache_; }
 
-    void requireFont() {
-        if (!fs::exists(fontFile))
-            GTEST_SKIP() << fontFile << " is missing: run scripts/fetch-font";
-    }
+    // A test skips from its own body: a skip in a helper would only leave the helper.
+    static bool fontMissing() { return !fs::exists(fontFile); }
 
     TempDir work;
 
@@ -120,7 +118,7 @@ TEST_F(FontConfigTest, FullNamesBecomeTheFamilyBeforeAnyOtherRule) {
 }
 
 TEST_F(FontConfigTest, ReadsTheFamilyAndFullNameOfAFontFile) {
-    requireFont();
+    if (fontMissing()) GTEST_SKIP() << fontFile << " is missing: run scripts/fetch-font";
     const auto names = platform::readFontNames(fontFile);
     ASSERT_TRUE(names);
     EXPECT_EQ(names->family, "Literata");
@@ -134,7 +132,7 @@ TEST_F(FontConfigTest, FilesThatAreNoFontHaveNoNames) {
 }
 
 TEST_F(FontConfigTest, WrittenConfigurationResolvesTheFullNameToTheFile) {
-    requireFont();
+    if (fontMissing()) GTEST_SKIP() << fontFile << " is missing: run scripts/fetch-font";
     const platform::RegisteredFont font{fontFile, *platform::readFontNames(fontFile)};
     const auto config = platform::writeFontConfig(work.path(), "fonts.conf", {font});
     ASSERT_TRUE(config);
@@ -148,7 +146,7 @@ TEST_F(FontConfigTest, WrittenConfigurationResolvesTheFullNameToTheFile) {
 }
 
 TEST_F(FontConfigTest, WritingTheSameFontsAgainChangesNothing) {
-    requireFont();
+    if (fontMissing()) GTEST_SKIP() << fontFile << " is missing: run scripts/fetch-font";
     const platform::RegisteredFont font{fontFile, *platform::readFontNames(fontFile)};
     const auto first = platform::writeFontConfig(work.path(), "fonts.conf", {font});
     ASSERT_TRUE(first);
@@ -168,7 +166,7 @@ TEST_F(FontConfigTest, WritingTheSameFontsAgainChangesNothing) {
 }
 
 TEST_F(FontConfigTest, PreparedFontIsWhatLaterProcessesResolve) {
-    requireFont();
+    if (fontMissing()) GTEST_SKIP() << fontFile << " is missing: run scripts/fetch-font";
     fs::copy_file(fontFile, work.file("Literata-Regular.ttf"));
     WorkingDirectory inWork(work.path());
     ASSERT_TRUE(platform::prepareFonts());
