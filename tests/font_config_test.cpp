@@ -13,6 +13,7 @@
 
 #include "platform/fonts.h"
 #include "support/temp_dir.h"
+#include "support/working_directory.h"
 
 namespace fs = std::filesystem;
 using platform::FontNames;
@@ -64,17 +65,6 @@ Resolved resolveWithConfigFile(const fs::path& file, const std::string& family) 
     FcConfigDestroy(config);
     return resolved;
 }
-
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~WorkingDirectory() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
 
 class FontConfigTest : public ::testing::Test {
 protected:

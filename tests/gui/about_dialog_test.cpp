@@ -13,6 +13,7 @@
 #include "platform/browser.h"
 #include "support/law_fixture.h"
 #include "support/temp_dir.h"
+#include "support/working_directory.h"
 #include "ui/custom_dialog.h"
 #include "ui/installation.h"
 #include "ui/my_frame.h"
@@ -71,19 +72,17 @@ wxString shownText(wxWebView* page) {
 class AboutDialogTest : public ::testing::Test {
 protected:
     TempDir workDir;
+    // The page is read from the working directory.
+    WorkingDirectory inWorkDir{workDir.path()};
     ErrorLog log;
-    std::filesystem::path previousDir = std::filesystem::current_path();
     std::vector<wxString> launched;
 
     void SetUp() override {
-        // The page is read from the working directory.
-        std::filesystem::current_path(workDir.path());
         ui::setInstallationSettings(guitest::fixtureSettings());
         platform::setBrowserLauncher([this](const wxString& url) { launched.push_back(url); });
     }
     void TearDown() override {
         platform::setBrowserLauncher(nullptr);
-        std::filesystem::current_path(previousDir);
         if (pageExpected)
             for (const wxString& error : log.errors()) ADD_FAILURE() << "logged: " << error;
     }

@@ -11,23 +11,13 @@
 #include <fstream>
 
 #include "support/temp_dir.h"
+#include "support/working_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path fontFile = STATORA_TEST_FONT;
-
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~WorkingDirectory() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
 
 int widthIn(const wxString& face) {
     const wxFont font(24, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_MEDIUM, false,

@@ -36,6 +36,18 @@ private:
     wxLog* previous_;
 };
 
+// A window's children of one type, in creation order.
+template <class T>
+std::vector<T*> childrenOf(wxWindow* parent) {
+    std::vector<T*> found;
+    for (wxWindow* child : parent->GetChildren())
+        if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
+    return found;
+}
+
+// Sends a click to a button, as the toolkit does.
+void click(wxWindow* button);
+
 bool runEventsUntil(const std::function<bool()>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(10));
 // Runs the toolkit's events for a while.

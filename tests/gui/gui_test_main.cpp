@@ -74,6 +74,12 @@ bool runEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds
     return done();
 }
 
+void click(wxWindow* button) {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
 void runEventsFor(std::chrono::milliseconds time) {
     runEventsUntil([] { return false; }, time);
 }

@@ -13,6 +13,7 @@
 #include "ui/installation.h"
 #include "ui/my_frame.h"
 
+using guitest::childrenOf;
 using guitest::DialogRecorder;
 
 namespace {
@@ -22,13 +23,6 @@ std::vector<wxString> itemsOf(wxComboBox* box) {
     return items;
 }
 
-template <class T>
-std::vector<T*> childrenOf(wxWindow* parent) {
-    std::vector<T*> found;
-    for (wxWindow* child : parent->GetChildren())
-        if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
-    return found;
-}
 }  // namespace
 
 class MainWindowTest : public ::testing::Test {

@@ -27,10 +27,4 @@ int ModalScript::Enter(wxDialog* dialog) {
     return wxID_NONE;
 }
 
-void click(wxWindow* button) {
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
-}
-
 }  // namespace guitest

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "gui_test.h"
+
 namespace guitest {
 
 class ModalScript : public wxModalDialogHook {
@@ -42,17 +44,5 @@ private:
     std::vector<Message> messages_;
     int dialogsRun_ = 0;
 };
-
-// Sends a click to a button, as the toolkit does.
-void click(wxWindow* button);
-
-// The dialog's children of one type, in creation order.
-template <class T>
-std::vector<T*> childrenOf(wxWindow* parent) {
-    std::vector<T*> found;
-    for (wxWindow* child : parent->GetChildren())
-        if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
-    return found;
-}
 
 }  // namespace guitest

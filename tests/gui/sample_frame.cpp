@@ -7,15 +7,7 @@
 #include "core/installation_settings.h"
 #include "ui/installation.h"
 
-namespace {
-template <class T>
-T* firstChild(wxWindow* parent, wxWindow* other = nullptr) {
-    for (wxWindow* child : parent->GetChildren())
-        if (child != other)
-            if (auto* typed = dynamic_cast<T*>(child)) return typed;
-    return nullptr;
-}
-}  // namespace
+using guitest::childrenOf;
 
 void SampleFrameTest::SetUp() {
     std::filesystem::remove_all(guitest::userDataDir());
@@ -42,11 +34,11 @@ void SampleFrameTest::TearDown() {
 wxComboBox* SampleFrameTest::countryBox() {
     return static_cast<wxComboBox*>(frame->FindWindow(ID_WXCOMBOCNTRY));
 }
-wxComboBox* SampleFrameTest::actBox() { return firstChild<wxComboBox>(frame, countryBox()); }
+wxComboBox* SampleFrameTest::actBox() { return childrenOf<wxComboBox>(frame)[1]; }
 wxTreeCtrl* SampleFrameTest::tree() {
     return static_cast<wxTreeCtrl*>(frame->FindWindow(ID_TREEVIEWCTRL));
 }
-wxWebView* SampleFrameTest::page() { return firstChild<wxWebView>(frame); }
+wxWebView* SampleFrameTest::page() { return childrenOf<wxWebView>(frame).front(); }
 wxSearchCtrl* SampleFrameTest::findField() {
     return static_cast<wxSearchCtrl*>(frame->FindWindow(ID_SEARCH_IND_SEC));
 }

@@ -23,11 +23,7 @@ struct SearchDialogDriver {
             event.SetEventObject(box);
             box->HandleWindowEvent(event);
         }
-        void press(wxButton* button) {
-            wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-            event.SetEventObject(button);
-            button->HandleWindowEvent(event);
-        }
+        void press(wxButton* button) { guitest::click(button); }
     };
 
     std::function<void(Controls&)> onShow;
@@ -35,13 +31,10 @@ struct SearchDialogDriver {
 
     explicit SearchDialogDriver(guitest::DialogRecorder& dialogs) {
         dialogs.driveOtherDialogs([this](wxDialog* dialog) {
-            Controls c{dialog, nullptr, nullptr, nullptr, nullptr};
-            for (wxWindow* child : dialog->GetChildren()) {
-                if (auto* box = dynamic_cast<wxSearchCtrl*>(child)) c.box = box;
-                if (auto* list = dynamic_cast<wxDataViewListCtrl*>(child)) c.list = list;
-                if (auto* button = dynamic_cast<wxButton*>(child))
-                    (button->GetLabel() == "View" ? c.view : c.close) = button;
-            }
+            Controls c{dialog, guitest::childrenOf<wxSearchCtrl>(dialog).front(),
+                       guitest::childrenOf<wxDataViewListCtrl>(dialog).front(), nullptr, nullptr};
+            for (wxButton* button : guitest::childrenOf<wxButton>(dialog))
+                (button->GetLabel() == "View" ? c.view : c.close) = button;
             ran = true;
             onShow(c);
             if (dialog->IsModal()) dialog->EndModal(0);
