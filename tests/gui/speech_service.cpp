@@ -15,7 +15,9 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 namespace speechtest {
 
@@ -114,6 +116,34 @@ std::filesystem::path serviceFolder() {
     return std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "speech-dispatcher";
 }
 
+// The processes whose parent is the given one: the service's output modules.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        std::getline(in, stat);
+        // pid (command) state ppid ...; the command may hold spaces and brackets.
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        pid_t ppid = 0;
+        if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+// The output modules of the service last killed. They inherited its listening
+// socket and keep it open until they notice that the service is gone, which
+// takes long on a busy machine.
+std::vector<pid_t>& orphanedModules() {
+    static std::vector<pid_t> modules;
+    return modules;
+}
+
 // Whether something takes connections at the service's socket.
 bool socketAnswers(const std::filesystem::path& path) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -128,11 +158,25 @@ bool socketAnswers(const std::filesystem::path& path) {
 }
 }  // namespace
 
-bool killService() {
+namespace {
+pid_t& killedService() {
+    static pid_t pid = 0;
+    return pid;
+}
+
+pid_t servicePid() {
     pid_t pid = 0;
-    if (!(std::ifstream(serviceFolder() / "pid/speech-dispatcher.pid") >> pid) || pid <= 0 ||
-        kill(pid, SIGKILL) != 0)
-        return false;
+    std::ifstream(serviceFolder() / "pid/speech-dispatcher.pid") >> pid;
+    return pid;
+}
+}  // namespace
+
+bool killService() {
+    const pid_t pid = servicePid();
+    if (pid <= 0) return false;
+    orphanedModules() = childrenOf(pid);
+    if (kill(pid, SIGKILL) != 0) return false;
+    killedService() = pid;
     // Gone, or a zombie that nobody has collected yet.
     const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -145,13 +189,17 @@ bool killService() {
     return false;
 }
 
-bool waitUntilServiceGone() {
+bool waitUntilServiceGoneOrRestarted() {
+    for (const pid_t module : orphanedModules()) kill(module, SIGKILL);
+    orphanedModules().clear();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (socketAnswers(serviceFolder() / "speechd.sock")) {
+    for (;;) {
+        const pid_t pid = servicePid();
+        const bool restarted = pid > 0 && pid != killedService() && kill(pid, 0) == 0;
+        if (restarted || !socketAnswers(serviceFolder() / "speechd.sock")) return true;
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return true;
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {

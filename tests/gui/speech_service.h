@@ -23,10 +23,11 @@ std::string textOfMinutes();
 // ended. False when there was none to kill.
 bool killService();
 
-// Waits until nothing takes connections at the service's socket any more (the
-// output modules of a killed service hold it open for a moment); the next
-// client then starts a new service.
-bool waitUntilServiceGone();
+// Ends the output modules that the killed service left behind (they hold its
+// socket open) and waits until nothing takes connections there any more, so
+// that the next client starts a new service, or until a client has started
+// one already.
+bool waitUntilServiceGoneOrRestarted();
 
 // Sets one environment variable for its lifetime.
 class ScopedEnv {

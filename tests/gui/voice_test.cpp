@@ -110,8 +110,9 @@ TEST(VoiceTest, WhenTheServiceGoesAwayStopAndNewTextsStillEnd) {
     EXPECT_TRUE(voice->completion().isSet());
     voice->speak("Is anyone there?");
     EXPECT_EQ(waitForEnd(*voice), WaitOutcome::Signalled);
-    // Once it is quite gone, a new voice starts the service again.
-    ASSERT_TRUE(speechtest::waitUntilServiceGone());
+    // Once it is quite gone, a new voice starts the service again (or finds
+    // the one that a client started meanwhile).
+    ASSERT_TRUE(speechtest::waitUntilServiceGoneOrRestarted());
     const auto next = Voice::create();
     ASSERT_TRUE(next);
     next->speak("Back again.");
