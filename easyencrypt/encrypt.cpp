@@ -35,14 +35,14 @@ struct DecipherSource {
 };
 }  // namespace
 
-std::string encrypt(const std::string& msg, const std::string& key) {
+std::string encrypt(std::string_view msg, const std::string& key) {
     std::string out(detail::encodedLength(msg.size()), '\0');
     EncipherSink sink{out.data(), detail::KeySlots(key)};
     detail::encodeBase64(reinterpret_cast<const unsigned char*>(msg.data()), msg.size(), sink);
     return out;
 }
 
-std::string decrypt(const std::string& encrypted_msg, const std::string& key) {
+std::string decrypt(std::string_view encrypted_msg, const std::string& key) {
     std::string out(detail::maxDecodedLength(encrypted_msg.size()), '\0');
     DecipherSource source{reinterpret_cast<const unsigned char*>(encrypted_msg.data()),
                           detail::KeySlots(key)};

@@ -12,7 +12,7 @@ std::vector<TreeRow> readTreeRows(const std::string& dbPath, const std::string& 
     Database db(dbPath);
     std::vector<TreeRow> rows;
     db.read("select * from " + quoteIdentifier(table + "UICase"), {}, [&](const Row& row) {
-        rows.push_back({static_cast<int>(row.integer(0)), treeLabel(row.text(1), plain, actKey)});
+        rows.push_back({static_cast<int>(row.integer(0)), treeLabel(row.textView(1), plain, actKey)});
     });
     return rows;
 }
@@ -33,9 +33,9 @@ std::vector<SectionTexts> readSectionRows(const std::string& dbPath, const std::
     std::vector<SectionTexts> sections;
     db.read(sql, {std::int64_t{number}}, [&](const Row& row) {
         sections.push_back(
-            {shownText(row.text(0), plain, actKey), shownText(row.text(1), plain, actKey),
-             shownText(row.text(2), plain, actKey), shownText(row.text(3), plain, actKey),
-             shownText(row.text(4), plain, actKey)});
+            {shownText(row.textView(0), plain, actKey), shownText(row.textView(1), plain, actKey),
+             shownText(row.textView(2), plain, actKey), shownText(row.textView(3), plain, actKey),
+             shownText(row.textView(4), plain, actKey)});
     });
     return sections;
 }

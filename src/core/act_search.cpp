@@ -104,8 +104,8 @@ private:
 
 // A stored text as it is matched: deciphered unless the act is plain (the
 // reduction to ASCII happens in the comparison).
-std::string matchedText(const std::string& stored, bool plainTable, const std::string& actKey) {
-    return plainTable ? stored : easyencrypt::decrypt(stored, actKey);
+std::string matchedText(std::string_view stored, bool plainTable, const std::string& actKey) {
+    return plainTable ? std::string(stored) : easyencrypt::decrypt(stored, actKey);
 }
 
 std::string shownFromMatched(const std::string& text, bool plainTable) {
@@ -125,8 +125,8 @@ std::vector<SectionListing> listSections(const std::string& dbPath, const std::s
     std::vector<SectionListing> rows;
     db.read("select SrNo, ActId, SectionName from " + quoteIdentifier(table), {},
             [&](const Row& row) {
-                rows.push_back(listing(shownText(row.text(1), plain, actKey),
-                                       shownText(row.text(2), plain, actKey), row.text(0)));
+                rows.push_back(listing(shownText(row.textView(1), plain, actKey),
+                                       shownText(row.textView(2), plain, actKey), row.text(0)));
             });
     return rows;
 }
@@ -142,7 +142,7 @@ std::vector<SectionListing> searchSections(const std::string& dbPath, const std:
             quoteIdentifier(table),
         {}, [&](const Row& row) {
             std::array<std::string, 5> columns;
-            for (int c = 0; c < 5; ++c) columns[c] = matchedText(row.text(c), plain, actKey);
+            for (int c = 0; c < 5; ++c) columns[c] = matchedText(row.textView(c), plain, actKey);
             for (const std::string& column : columns) {
                 if (search.foundIn(column)) {
                     matches.push_back(listing(shownFromMatched(columns[2], plain),

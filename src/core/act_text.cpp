@@ -13,8 +13,8 @@ std::string reduceToAscii(std::string text) {
     return text;
 }
 
-std::string shownText(const std::string& stored, bool plainTable, const std::string& actKey) {
-    return plainTable ? stored : reduceToAscii(easyencrypt::decrypt(stored, actKey));
+std::string shownText(std::string_view stored, bool plainTable, const std::string& actKey) {
+    return plainTable ? std::string(stored) : reduceToAscii(easyencrypt::decrypt(stored, actKey));
 }
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {

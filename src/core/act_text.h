@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -10,7 +11,7 @@ namespace core {
 std::string reduceToAscii(std::string text);
 
 // Deciphered with the act key and reduced to ASCII, or as stored for a plain act table.
-std::string shownText(const std::string& stored, bool plainTable, const std::string& actKey);
+std::string shownText(std::string_view stored, bool plainTable, const std::string& actKey);
 
 // Every occurrence of from replaced by to, scanning from the left without overlaps.
 std::string replaceAll(std::string text, const std::string& from, const std::string& to);

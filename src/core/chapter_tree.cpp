@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "core/act_text.h"
 #include "core/byte_strings.h"
@@ -27,11 +28,11 @@ bool isListed(int id, int level, const std::vector<std::string>& groupLists) {
 }
 }  // namespace
 
-std::string treeLabel(const std::string& stored, bool plainTable, const std::string& actKey) {
+std::string treeLabel(std::string_view stored, bool plainTable, const std::string& actKey) {
     return replaceAll(shownText(stored, plainTable, actKey), "''''", "'");
 }
 
-std::vector<TreeNode> buildChapterTree(const std::vector<TreeRow>& rows,
+std::vector<TreeNode> buildChapterTree(std::vector<TreeRow> rows,
                                        const std::vector<std::string>& levelMapItems,
                                        const std::vector<std::string>& groupLists) {
     std::vector<TreeNode> nodes;
@@ -40,11 +41,11 @@ std::vector<TreeNode> buildChapterTree(const std::vector<TreeRow>& rows,
     int current[kDeepestLevel + 1];
     std::fill(std::begin(current), std::end(current), -1);
 
-    for (const TreeRow& row : rows) {
+    for (TreeRow& row : rows) {
         const int index = static_cast<int>(nodes.size());
         const int level = levelOf(row, levelMapItems);
         if (current[0] < 0) {
-            nodes.push_back({row.label, row.id, -1});
+            nodes.push_back({std::move(row.label), row.id, -1});
             current[0] = index;
             continue;
         }
@@ -57,7 +58,7 @@ std::vector<TreeNode> buildChapterTree(const std::vector<TreeRow>& rows,
                 }
             }
         }
-        nodes.push_back({row.label, row.id, parent});
+        nodes.push_back({std::move(row.label), row.id, parent});
         if (level >= 1 && isListed(row.id, level, groupLists)) current[level] = index;
     }
     return nodes;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -20,7 +21,7 @@ struct TreeNode {
 
 // The label of a stored UICase row: deciphered and reduced to ASCII (or as stored
 // for a plain act), with every "''''" turned into "'".
-std::string treeLabel(const std::string& stored, bool plainTable, const std::string& actKey);
+std::string treeLabel(std::string_view stored, bool plainTable, const std::string& actKey);
 
 // Places the rows, in the order given: a row's level code is the level map item at
 // its id (trimmed); "0" makes the root, "k" (1..6) goes under the current item of
@@ -29,8 +30,8 @@ std::string treeLabel(const std::string& stored, bool plainTable, const std::str
 // So that no row is lost: a row that comes before any root becomes the root, a
 // second root goes under the first as a leaf, an unlisted level-1 row goes under
 // the root, and a row whose level above has no current item yet goes under the
-// nearest shallower current item (or the root).
-std::vector<TreeNode> buildChapterTree(const std::vector<TreeRow>& rows,
+// nearest shallower current item (or the root). The labels move into the nodes.
+std::vector<TreeNode> buildChapterTree(std::vector<TreeRow> rows,
                                        const std::vector<std::string>& levelMapItems,
                                        const std::vector<std::string>& groupLists);
 

@@ -32,10 +32,12 @@ std::string quoteIdentifier(const std::string& name) {
     return quoted;
 }
 
-std::string Row::text(int column) const {
+std::string Row::text(int column) const { return std::string(textView(column)); }
+
+std::string_view Row::textView(int column) const {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
     if (bytes == nullptr) return {};
-    return std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
 }
 
 std::int64_t Row::integer(int column) const { return sqlite3_column_int64(stmt_, column); }

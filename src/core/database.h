@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -30,6 +31,8 @@ class Row {
 public:
     explicit Row(sqlite3_stmt* stmt) : stmt_(stmt) {}
     std::string text(int column) const;      // NULL reads as the empty text
+    // The same without a copy; valid until the statement steps on.
+    std::string_view textView(int column) const;
     std::int64_t integer(int column) const;  // NULL reads as 0
     bool isNull(int column) const;
 

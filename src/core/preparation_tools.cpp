@@ -10,7 +10,7 @@
 namespace core {
 
 namespace {
-using Cipher = std::string (*)(const std::string&, const std::string&);
+using Cipher = std::string (*)(std::string_view, const std::string&);
 
 // One table's rewrite: which select columns hold the texts and the key, and how
 // the texts become the new values.

@@ -3,6 +3,8 @@
 
 #include <exception>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include "core/act_reading.h"
 #include "core/act_structure.h"
@@ -14,12 +16,19 @@
 #include "ui/my_tree_item_data.h"
 
 namespace {
-// Plain tables keep their UTF-8 text; enciphered ones are ASCII by now, which
-// converts faster.
-wxString shown(const std::string& text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return wxString::FromUTF8(text);
-    return wxString::FromAscii(text.data(), text.size());
+// Sets label to a node's label. Plain tables keep their UTF-8 text; enciphered
+// ones are ASCII by now, which widens byte by byte into the label's own buffer.
+void setShown(wxString& label, const std::string& text, std::vector<wchar_t>& wide) {
+    wide.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            label = wxString::FromUTF8(text);
+            return;
+        }
+        wide[i] = c;
+    }
+    label.assign(wide.data(), wide.size());
 }
 }  // namespace
 
@@ -55,20 +64,23 @@ void MyFrame::updateUICase(std::vector<std::string> strUIFancyAdapter,
     listTreeView->DeleteAllItems();
     try {
         const std::string actKey = actKeyOfSelection();
-        const auto rows = core::readTreeRows(dbPath(), strTableName.utf8_string(), actKey);
-        const auto nodes = core::buildChapterTree(rows, strUIMap, strUIFancyAdapter);
+        auto rows = core::readTreeRows(dbPath(), strTableName.utf8_string(), actKey);
+        const auto nodes = core::buildChapterTree(std::move(rows), strUIMap, strUIFancyAdapter);
         std::vector<wxTreeItemId> items;
         items.reserve(nodes.size());
+        std::vector<wchar_t> wide;
+        wxString label;
         listTreeView->Freeze();
         for (const core::TreeNode& node : nodes) {
-            const wxString label = shown(node.label);
+            setShown(label, node.label, wide);
             auto* data = new MyTreeItemData(label, node.id);
             items.push_back(node.parent < 0 ? listTreeView->AddRoot(label, -1, -1, data)
                                             : listTreeView->AppendItem(items[node.parent], label,
                                                                        -1, -1, data));
         }
-        listTreeView->Thaw();
+        // Expanded while frozen, the tree lays itself out once, when thawed.
         if (!items.empty()) listTreeView->Expand(items.front());
+        listTreeView->Thaw();
     } catch (const std::exception& e) {
         if (listTreeView->IsFrozen()) listTreeView->Thaw();
         std::cout << "Error: " << e.what() << std::endl;
