@@ -9,7 +9,6 @@
 
 #include "gui_test.h"
 #include "include/constants.h"
-#include "modal_script.h"
 #include "platform/browser.h"
 #include "support/law_fixture.h"
 #include "support/temp_dir.h"
@@ -20,7 +19,7 @@
 
 using guitest::childrenOf;
 using guitest::click;
-using guitest::ModalScript;
+using guitest::DialogRecorder;
 
 namespace {
 
@@ -173,7 +172,7 @@ class AboutCommandTest : public AboutDialogTest {
 protected:
     std::unique_ptr<LawFixture> law;
     wxWeakRef<MyFrame> frame;
-    ModalScript script;
+    DialogRecorder dialogs;
 
     void SetUp() override {
         AboutDialogTest::SetUp();
@@ -193,8 +192,8 @@ protected:
         law->exec("delete from ldgq2rb2781r");
         law->exec("insert into ldgq2rb2781r values (?)", {std::string(size)});
     }
-    void about(ModalScript::Step step) {
-        script.then(std::move(step));
+    void about(DialogRecorder::Step step) {
+        dialogs.then(std::move(step));
         wxCommandEvent menu(wxEVT_MENU, wxID_ABOUT);
         frame->HandleWindowEvent(menu);
     }
@@ -230,7 +229,7 @@ TEST_F(AboutCommandTest, EachOpeningTakesTheZoomStoredAtThatMoment) {
         });
     }
     EXPECT_EQ(zooms, (std::vector<wxWebViewZoom>{wxWEBVIEW_ZOOM_TINY, wxWEBVIEW_ZOOM_LARGE}));
-    EXPECT_EQ(script.dialogsRun(), 2);
+    EXPECT_EQ(dialogs.dialogsRun(), 2);
 }
 
 TEST_F(AboutCommandTest, WithoutThePageTheDialogStillWorks) {
@@ -239,7 +238,7 @@ TEST_F(AboutCommandTest, WithoutThePageTheDialogStillWorks) {
         click(buttonLabelled(dialog, wxS("Feedback")));
         click(buttonLabelled(dialog, wxS("CLOSE")));
     });
-    EXPECT_EQ(script.dialogsRun(), 1);
+    EXPECT_EQ(dialogs.dialogsRun(), 1);
     EXPECT_EQ(launched, std::vector<wxString>{kMailLink});
     EXPECT_FALSE(log.errors().empty());
 }

@@ -8,7 +8,6 @@
 
 #include "gui_test.h"
 #include "include/constants.h"
-#include "modal_script.h"
 #include "support/law_fixture.h"
 #include "ui/custom_slider_dialog.h"
 #include "ui/installation.h"
@@ -16,7 +15,7 @@
 
 using guitest::childrenOf;
 using guitest::click;
-using guitest::ModalScript;
+using guitest::DialogRecorder;
 
 namespace {
 wxComboBox* sizeBox(wxWindow* dialog) { return childrenOf<wxComboBox>(dialog).front(); }
@@ -53,7 +52,7 @@ class FontSizeDialogTest : public ::testing::Test {
 protected:
     std::unique_ptr<LawFixture> law;
     wxWeakRef<MyFrame> frame;
-    ModalScript script;
+    DialogRecorder dialogs;
 
     void SetUp() override {
         std::filesystem::remove_all(guitest::userDataDir());
@@ -81,8 +80,8 @@ protected:
     wxWebViewZoom pageZoom() { return childrenOf<wxWebView>(frame).front()->GetZoom(); }
 
     // Chooses Tools > Select Font Size; the step acts in the dialog.
-    void selectFontSize(ModalScript::Step step) {
-        script.then(std::move(step));
+    void selectFontSize(DialogRecorder::Step step) {
+        dialogs.then(std::move(step));
         wxCommandEvent menu(wxEVT_MENU, ID_MENU_FONT_SIZE);
         frame->HandleWindowEvent(menu);
     }
@@ -122,7 +121,7 @@ TEST_F(FontSizeDialogTest, ChangeStoresTheSizeAndZoomsThePageAtOnce) {
     EXPECT_EQ(pageZoom(), wxWEBVIEW_ZOOM_LARGEST);
     EXPECT_EQ(childrenOf<wxWebView>(frame).front()->GetZoomType(), wxWEBVIEW_ZOOM_TYPE_LAYOUT);
     EXPECT_TRUE(guitest::runEventsUntil([&] { return !shown; })) << "dialog not destroyed";
-    EXPECT_TRUE(script.messages().empty());
+    EXPECT_TRUE(dialogs.shown().empty());
 
     closeFrame();
     openFrame();
@@ -150,7 +149,7 @@ TEST_F(FontSizeDialogTest, ClosingWithoutChangeKeepsSizeAndZoom) {
     });
     EXPECT_EQ(stored(), "SMALL");
     EXPECT_EQ(pageZoom(), wxWEBVIEW_ZOOM_SMALL);
-    EXPECT_EQ(script.dialogsRun(), 1);
+    EXPECT_EQ(dialogs.dialogsRun(), 1);
 }
 
 TEST_F(FontSizeDialogTest, ChangeWithNoSizeAsksForOneAndStaysOpen) {
@@ -165,11 +164,11 @@ TEST_F(FontSizeDialogTest, ChangeWithNoSizeAsksForOneAndStaysOpen) {
         dialog->Close();
     });
     EXPECT_TRUE(openAfterChange);
-    ASSERT_EQ(script.messages().size(), 1u);
-    EXPECT_EQ(script.messages()[0].message, wxString("Please Select Font Size"));
-    EXPECT_EQ(script.messages()[0].caption, wxString("Statora "));
-    EXPECT_TRUE(script.messages()[0].style & wxICON_INFORMATION);
-    EXPECT_TRUE(script.messages()[0].style & wxOK);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].message, wxString("Please Select Font Size"));
+    EXPECT_EQ(dialogs.shown()[0].caption, wxString("Statora "));
+    EXPECT_TRUE(dialogs.shown()[0].style & wxICON_INFORMATION);
+    EXPECT_TRUE(dialogs.shown()[0].style & wxOK);
     EXPECT_EQ(stored(), "HUGE");
     EXPECT_EQ(pageZoom(), wxWEBVIEW_ZOOM_MEDIUM);
 }

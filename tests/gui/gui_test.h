@@ -22,7 +22,6 @@ std::string userDataDir();
 // Installation settings whose content key matches LawFixture's databases.
 core::InstallationSettings fixtureSettings();
 
-// Runs the toolkit's events until done() is true or the time is up; returns done().
 // Log lines written through the toolkit while it lives.
 class LogRecorder {
 public:
@@ -48,29 +47,41 @@ std::vector<T*> childrenOf(wxWindow* parent) {
 // Sends a click to a button, as the toolkit does.
 void click(wxWindow* button);
 
+// Runs the toolkit's events until done() is true or the time is up; returns done().
 bool runEventsUntil(const std::function<bool()>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(10));
 // Runs the toolkit's events for a while.
 void runEventsFor(std::chrono::milliseconds time);
 
-// Records every modal dialog (message boxes included) and answers it with the
-// next queued answer, or wxID_OK / wxID_CANCEL when none is queued.
+// Answers the modal dialogs that the code under test runs. Message boxes are
+// recorded and answered, without being shown, with the next queued answer, or
+// with No (yes/no boxes) or OK when none is queued. Other dialogs run for real
+// and are acted on from inside their modal run: by the next queued step, or by
+// the handler given to driveOtherDialogs; with neither they are recorded and
+// answered like message boxes.
 class DialogRecorder : public wxModalDialogHook {
 public:
     struct Shown {
-        wxString message;
+        wxString message;  // a dialog other than a message box: its title
         wxString caption;
         long style;
     };
+    using Step = std::function<void(wxDialog*)>;
 
     DialogRecorder() { Register(); }
     ~DialogRecorder() override { Unregister(); }
 
     void answer(int id) { answers_.push_back(id); }
-    // Dialogs other than message boxes are shown for real, and onShow runs
-    // inside their modal loop (to press their buttons).
-    void driveOtherDialogs(std::function<void(wxDialog*)> onShow) { onShow_ = std::move(onShow); }
+    // The step for the next dialog. It must end the modal run (press a button
+    // that ends it, or Close()); one that does not fails the test and the run
+    // is ended for it.
+    void then(Step step) { steps_.push_back(std::move(step)); }
+    // Runs for every dialog once no step is queued.
+    void driveOtherDialogs(Step onShow) { onShow_ = std::move(onShow); }
+
     const std::vector<Shown>& shown() const { return shown_; }
+    // How many dialogs other than message boxes were run by a step or the handler.
+    int dialogsRun() const { return dialogsRun_; }
 
 protected:
     int Enter(wxDialog* dialog) override;
@@ -78,8 +89,10 @@ protected:
 
 private:
     std::deque<int> answers_;
+    std::deque<Step> steps_;
     std::vector<Shown> shown_;
-    std::function<void(wxDialog*)> onShow_;
+    Step onShow_;
+    int dialogsRun_ = 0;
 };
 
 }  // namespace guitest

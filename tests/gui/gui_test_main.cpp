@@ -85,12 +85,27 @@ void runEventsFor(std::chrono::milliseconds time) {
 }
 
 int DialogRecorder::Enter(wxDialog* dialog) {
-    if (onShow_ && dynamic_cast<wxMessageDialog*>(dialog) == nullptr) {
+    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    if (box == nullptr && !steps_.empty()) {
+        ++dialogsRun_;
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        dialog->CallAfter([dialog, step] {
+            step(dialog);
+            if (dialog->IsModal()) {
+                ADD_FAILURE() << "the step left the dialog open: " << dialog->GetTitle();
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        return wxID_NONE;
+    }
+    if (box == nullptr && onShow_) {
+        ++dialogsRun_;
         wxTheApp->CallAfter([this, dialog] { onShow_(dialog); });
         return wxID_NONE;
     }
     Shown entry{dialog->GetTitle(), dialog->GetTitle(), dialog->GetWindowStyle()};
-    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+    if (box != nullptr) {
         entry.message = box->GetMessage();
         entry.style = box->GetMessageDialogStyle();
     }
