@@ -19,5 +19,3 @@ if(TARGET statora_ui)
         target_link_libraries(${test} PRIVATE update_server)
     endforeach()
 endif()
-
-include(${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz.cmake)

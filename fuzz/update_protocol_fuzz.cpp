@@ -1,22 +1,17 @@
 // Fuzzes what the update client reads from the server: the replies to the two
 // checks and the script text that is cut into statements.
-#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/update_protocol.h"
+#include "fuzz_support.h"
 
 namespace {
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
+using fuzz::require;
 
 void checkCutting(const std::string& text) {
     const std::vector<std::string> statements = core::splitUpdateScript(text);
