@@ -3,11 +3,9 @@
 // Built as "statora" in a folder of its own, beside a copy of statora.conf, so
 // that it finds its settings and its user data folder as the reader does.
 #include <wx/app.h>
-#include <wx/log.h>
 #include <wx/webview.h>
 
 #include "page_shown.h"
-#include "platform/fonts.h"
 #include "ui/statora_app.h"
 
 namespace {
@@ -28,9 +26,4 @@ public:
 
 wxIMPLEMENT_APP_NO_MAIN(StartupBench);
 
-int main(int argc, char** argv) {
-    wxDisableAsserts();
-    wxLog::SetLogLevel(wxLOG_Info);
-    platform::prepareFonts();
-    return wxEntry(argc, argv);
-}
+int main(int argc, char** argv) { return runApplication(argc, argv); }

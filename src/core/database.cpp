@@ -8,6 +8,9 @@
 namespace core {
 
 namespace {
+void trace(const char* line) { std::fputs(line, stdout); }
+}  // namespace
+
 void bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& params) {
     for (std::size_t i = 0; i < params.size(); ++i) {
         const int slot = static_cast<int>(i) + 1;
@@ -18,9 +21,6 @@ void bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& params) {
             sqlite3_bind_int64(stmt, slot, std::get<std::int64_t>(params[i]));
     }
 }
-
-void trace(const char* line) { std::fputs(line, stdout); }
-}  // namespace
 
 std::string quoteIdentifier(const std::string& name) {
     std::string quoted = "\"";

@@ -27,6 +27,9 @@ using SqlValue = std::variant<std::string, std::int64_t>;
 std::string quoteIdentifier(const std::string& name);
 
 // One row of a running statement.
+// Binds params to the statement's parameters 1, 2, ... in order.
+void bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& params);
+
 class Row {
 public:
     explicit Row(sqlite3_stmt* stmt) : stmt_(stmt) {}

@@ -1,10 +1,13 @@
 #include "ui/statora_app.h"
 
+#include <wx/log.h>
+
 #include <exception>
 
 #include "core/installation_settings.h"
 #include "include/constants.h"
 #include "platform/app_icon.h"
+#include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "ui/installation.h"
 #include "ui/my_frame.h"
@@ -31,4 +34,11 @@ bool Statora::OnExceptionInMainLoop() {
         platform::showPlainMessageBox(e.what(), "C++ Exception Caught");
         return true;
     }
+}
+
+int runApplication(int argc, char** argv) {
+    wxDisableAsserts();
+    wxLog::SetLogLevel(wxLOG_Info);
+    platform::prepareFonts();
+    return wxEntry(argc, argv);
 }

@@ -176,15 +176,12 @@ protected:
 
     void SetUp() override {
         AboutDialogTest::SetUp();
-        std::filesystem::remove_all(guitest::userDataDir());
-        std::filesystem::create_directories(guitest::userDataDir());
-        law = std::make_unique<LawFixture>(guitest::userDataDir() + "/misc.dat");
+        law = std::make_unique<LawFixture>(guitest::freshDatabasePath());
         frame = new MyFrame();
         frame->Show();
     }
     void TearDown() override {
-        if (frame) frame->Destroy();
-        guitest::runEventsUntil([this] { return !frame; });
+        guitest::destroyWindow(frame);
         AboutDialogTest::TearDown();
     }
 

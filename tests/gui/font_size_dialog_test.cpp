@@ -3,7 +3,6 @@
 #include <wx/combobox.h>
 #include <wx/weakref.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "gui_test.h"
@@ -55,13 +54,11 @@ protected:
     DialogRecorder dialogs;
 
     void SetUp() override {
-        std::filesystem::remove_all(guitest::userDataDir());
-        std::filesystem::create_directories(guitest::userDataDir());
-        law = std::make_unique<LawFixture>(guitest::userDataDir() + "/misc.dat");
+        law = std::make_unique<LawFixture>(guitest::freshDatabasePath());
         ui::setInstallationSettings(guitest::fixtureSettings());
     }
 
-    void TearDown() override { closeFrame(); }
+    void TearDown() override { guitest::destroyWindow(frame); }
 
     void store(const char* size) {
         law->exec("delete from ldgq2rb2781r");
@@ -72,10 +69,6 @@ protected:
     void openFrame() {
         frame = new MyFrame();
         frame->Show();
-    }
-    void closeFrame() {
-        if (frame) frame->Destroy();
-        guitest::runEventsUntil([this] { return !frame; });
     }
     wxWebViewZoom pageZoom() { return childrenOf<wxWebView>(frame).front()->GetZoom(); }
 
@@ -104,7 +97,7 @@ TEST_F(FontSizeDialogTest, OpensPresetToTheStoredSize) {
         });
         EXPECT_EQ(title, wxString("Please Select Font Size"));
         EXPECT_EQ(shown, c.shown) << (c.stored ? c.stored : "no row");
-        closeFrame();
+        guitest::destroyWindow(frame);
     }
 }
 
@@ -123,7 +116,7 @@ TEST_F(FontSizeDialogTest, ChangeStoresTheSizeAndZoomsThePageAtOnce) {
     EXPECT_TRUE(guitest::runEventsUntil([&] { return !shown; })) << "dialog not destroyed";
     EXPECT_TRUE(dialogs.shown().empty());
 
-    closeFrame();
+    guitest::destroyWindow(frame);
     openFrame();
     EXPECT_EQ(pageZoom(), wxWEBVIEW_ZOOM_LARGEST) << "a new window starts at the stored size";
 }

@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <deque>
@@ -18,6 +19,10 @@ namespace guitest {
 
 // The per-user data folder of the test program (where it finds misc.dat).
 std::string userDataDir();
+
+// Empties the per-user data folder and returns the path where the reader looks
+// for its database there.
+std::string freshDatabasePath();
 
 // Installation settings whose content key matches LawFixture's databases.
 core::InstallationSettings fixtureSettings();
@@ -52,6 +57,14 @@ bool runEventsUntil(const std::function<bool()>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(10));
 // Runs the toolkit's events for a while.
 void runEventsFor(std::chrono::milliseconds time);
+
+// Destroys the window, when it still exists, and runs events until it is gone;
+// returns whether it went.
+template <class W>
+bool destroyWindow(wxWeakRef<W>& window) {
+    if (window) window->Destroy();
+    return runEventsUntil([&window] { return !window; });
+}
 
 // Answers the modal dialogs that the code under test runs. Message boxes are
 // recorded and answered, without being shown, with the next queued answer, or

@@ -50,6 +50,12 @@ public:
 
 std::string userDataDir() { return wxStandardPaths::Get().GetUserDataDir().utf8_string(); }
 
+std::string freshDatabasePath() {
+    std::filesystem::remove_all(userDataDir());
+    std::filesystem::create_directories(userDataDir());
+    return userDataDir() + "/misc.dat";
+}
+
 core::InstallationSettings fixtureSettings() {
     core::InstallationSettings s;
     s.updateServerUrl = "http://127.0.0.1:9";

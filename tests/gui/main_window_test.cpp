@@ -2,7 +2,6 @@
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -32,9 +31,7 @@ protected:
     DialogRecorder dialogs;
 
     void SetUp() override {
-        std::filesystem::remove_all(guitest::userDataDir());
-        std::filesystem::create_directories(guitest::userDataDir());
-        law = std::make_unique<LawFixture>(guitest::userDataDir() + "/misc.dat");
+        law = std::make_unique<LawFixture>(guitest::freshDatabasePath());
         ui::setInstallationSettings(guitest::fixtureSettings());
         law->addCatalogueRow("Ruritania", "Tax Act", "aaaaaaaaa2", "k2");
         law->addCatalogueRow("Ruritania", "Road Act", "aaaaaaaaa1", "k1");
@@ -43,8 +40,7 @@ protected:
     }
 
     void TearDown() override {
-        if (frame) frame->Destroy();
-        guitest::runEventsUntil([this] { return !frame; });
+        guitest::destroyWindow(frame);
     }
 
     MyFrame* open() {
@@ -194,8 +190,7 @@ TEST_F(MainWindowTest, TheStoredFontSizeSetsThePageZoom) {
         if (c.stored) law->exec("insert into ldgq2rb2781r values (?)", {std::string(c.stored)});
         open();
         EXPECT_EQ(page()->GetZoom(), c.zoom) << (c.stored ? c.stored : "no row");
-        frame->Destroy();
-        guitest::runEventsUntil([this] { return !frame; });
+        guitest::destroyWindow(frame);
     }
 }
 

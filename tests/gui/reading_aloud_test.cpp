@@ -86,15 +86,23 @@ protected:
     }
 };
 
+// A page without text has nothing to say and flips back at once.
 TEST_F(ReadingAloudTest, PlayShowsStopAudioUntilThePageHasBeenRead) {
-    showPage("Short", "<p>Section one.</p><p>A short section is read to its end.</p>");
-    std::vector<wxString> whileReading;
-    Reading reading;
-    reading.duringPlay = [&] { whileReading = toolsMenu(); };
-    readAloud(reading);
-    EXPECT_EQ(whileReading, kSpeakingMenu);
-    EXPECT_EQ(toolsMenu(), kIdleMenu);
-    EXPECT_FALSE(speechtest::serviceIsSpeaking());
+    const struct {
+        const char* title;
+        const char* body;
+    } cases[] = {{"Short", "<p>Section one.</p><p>A short section is read to its end.</p>"},
+                 {"Empty", "<p>   </p>"}};
+    for (const auto& c : cases) {
+        showPage(c.title, c.body);
+        std::vector<wxString> whileReading;
+        Reading reading;
+        reading.duringPlay = [&] { whileReading = toolsMenu(); };
+        readAloud(reading);
+        EXPECT_EQ(whileReading, kSpeakingMenu) << c.title;
+        EXPECT_EQ(toolsMenu(), kIdleMenu) << c.title;
+        EXPECT_FALSE(speechtest::serviceIsSpeaking()) << c.title;
+    }
 }
 
 TEST_F(ReadingAloudTest, StopAudioCutsTheSpeechOff) {
@@ -130,16 +138,6 @@ TEST_F(ReadingAloudTest, ASectionClickedDuringTheSpeechStopsItAndShowsTheSection
     EXPECT_TRUE(guitest::runEventsUntil([&] {
         return page()->GetCurrentTitle() == wxString("\"Contributor\"");
     })) << page()->GetCurrentTitle();
-}
-
-TEST_F(ReadingAloudTest, APageWithoutTextFlipsBackAtOnce) {
-    showPage("Empty", "<p>   </p>");
-    std::vector<wxString> whileReading;
-    Reading reading;
-    reading.duringPlay = [&] { whileReading = toolsMenu(); };
-    readAloud(reading);
-    EXPECT_EQ(whileReading, kSpeakingMenu);
-    EXPECT_EQ(toolsMenu(), kIdleMenu);
 }
 
 TEST_F(ReadingAloudTest, TheWindowWorksDuringTheSpeechAndAudioSettingsOnlyTells) {
@@ -235,8 +233,7 @@ TEST_F(ReadingAloudTest, WaitOutcomesTouchTheMenuOnlyWhenSignalled) {
 }
 
 TEST_F(ReadingAloudTest, WithoutTheServiceThereIsNoVoiceAndPlayDoesNothing) {
-    frame->Destroy();
-    ASSERT_TRUE(guitest::runEventsUntil([this] { return !frame; }));
+    ASSERT_TRUE(guitest::destroyWindow(frame));
     speechtest::NoSpeechService absent;
     SetUp();
     EXPECT_TRUE(dialogs.shown().empty());

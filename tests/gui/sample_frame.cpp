@@ -10,9 +10,7 @@
 using guitest::childrenOf;
 
 void SampleFrameTest::SetUp() {
-    std::filesystem::remove_all(guitest::userDataDir());
-    std::filesystem::create_directories(guitest::userDataDir());
-    db = guitest::userDataDir() + "/misc.dat";
+    db = guitest::freshDatabasePath();
     std::filesystem::copy_file(std::string(STATORA_SAMPLE_DIR) + "/misc.dat", db);
     ui::setInstallationSettings(core::loadInstallationSettings(STATORA_SHIPPED_SETTINGS));
     frame = new MyFrame();
@@ -27,8 +25,7 @@ void SampleFrameTest::SetUp() {
 }
 
 void SampleFrameTest::TearDown() {
-    if (frame) frame->Destroy();
-    guitest::runEventsUntil([this] { return !frame; });
+    guitest::destroyWindow(frame);
 }
 
 wxComboBox* SampleFrameTest::countryBox() {

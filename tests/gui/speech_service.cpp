@@ -117,7 +117,7 @@ std::filesystem::path serviceFolder() {
 }
 
 // The processes whose parent is the given one: the service's output modules.
-std::vector<pid_t> childrenOf(pid_t parent) {
+std::vector<pid_t> childProcessesOf(pid_t parent) {
     std::vector<pid_t> children;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
@@ -174,7 +174,7 @@ pid_t servicePid() {
 bool killService() {
     const pid_t pid = servicePid();
     if (pid <= 0) return false;
-    orphanedModules() = childrenOf(pid);
+    orphanedModules() = childProcessesOf(pid);
     if (kill(pid, SIGKILL) != 0) return false;
     killedService() = pid;
     // Gone, or a zombie that nobody has collected yet.

@@ -3,7 +3,6 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +46,7 @@ protected:
     std::vector<wxString> opened;
 
     void SetUp() override {
-        std::filesystem::remove_all(guitest::userDataDir());
-        std::filesystem::create_directories(guitest::userDataDir());
-        law = std::make_unique<LawFixture>(guitest::userDataDir() + "/misc.dat");
+        law = std::make_unique<LawFixture>(guitest::freshDatabasePath());
         useServer(server.address());
         platform::setBrowserLauncher([this](const wxString& url) { opened.push_back(url); });
         frame = new MyFrame();
@@ -59,8 +56,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(settled());
         platform::setBrowserLauncher(nullptr);
-        if (frame) frame->Destroy();
-        guitest::runEventsUntil([this] { return !frame; });
+        guitest::destroyWindow(frame);
     }
 
     void useServer(const std::string& address) {

@@ -36,14 +36,7 @@ void SqlWriter::run(const std::string& sql, const std::vector<core::SqlValue>& v
     sqlite3_stmt*& stmt = statements_[sql];
     if (stmt == nullptr && sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
         fail(sql);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const int slot = static_cast<int>(i) + 1;
-        if (const auto* text = std::get_if<std::string>(&values[i]))
-            sqlite3_bind_text(stmt, slot, text->data(), static_cast<int>(text->size()),
-                              SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_int64(stmt, slot, std::get<std::int64_t>(values[i]));
-    }
+    core::bindAll(stmt, values);
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE) fail(sql);
