@@ -86,6 +86,16 @@ void checkUtf16(const std::string& text) {
     fuzz::require(core::isValidUtf8(utf8), "toUtf8 made malformed UTF-8");
     fuzz::require(utf8.size() >= units.size() && utf8.size() <= 3 * units.size(), "toUtf8 length");
 }
+
+// Stored text made well-formed: valid, unchanged when it was valid, and never
+// shorter than it (a replaced byte becomes three).
+void checkValidUtf8(const std::string& text) {
+    const std::string valid = core::toValidUtf8(text);
+    fuzz::require(core::isValidUtf8(valid), "toValidUtf8 made malformed UTF-8");
+    if (core::isValidUtf8(text)) fuzz::require(valid == text, "toValidUtf8 changed valid text");
+    fuzz::require(valid.size() >= text.size() && valid.size() <= 3 * text.size(),
+                  "toValidUtf8 length");
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -106,5 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkGetIndex(text, items.empty() ? std::string() : items[items.size() / 2]);
     checkEscape(text);
     checkUtf16(text);
+    checkValidUtf8(text);
     return 0;
 }

@@ -13,4 +13,9 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // beyond U+10FFFF).
 bool isValidUtf8(const std::string& text);
 
+// Well-formed UTF-8 made from text read from storage: every byte that does not
+// belong to a well-formed sequence becomes U+FFFD, everything else is kept.
+// Well-formed text comes back unchanged.
+std::string toValidUtf8(std::string text);
+
 }  // namespace core

@@ -10,10 +10,10 @@
 #include "include/constants.h"
 #include "ui/installation.h"
 #include "ui/my_frame.h"
+#include "ui/stored_text.h"
 
 namespace {
 std::string utf8(const wxString& text) { return text.utf8_string(); }
-wxString fromLocale(const std::string& bytes) { return wxString(bytes.c_str(), wxConvLibc); }
 }  // namespace
 
 std::string MyFrame::dbPath() { return utf8(GetAddDataDBNameWithPath()); }
@@ -41,20 +41,20 @@ std::string MyFrame::GetMasterDBNameInApp(wxString strCntry, wxString strLaw) {
 }
 
 wxString MyFrame::GetMasterTableName(wxString strCntry, wxString strLaw) {
-    return fromLocale(
+    return ui::fromStoredText(
         core::GetMasterTableName(dbPath(), getDefaultLawName(), utf8(strCntry), utf8(strLaw)));
 }
 
 void MyFrame::LoadCountriesList() {
     strCountries.Clear();
     for (const std::string& country : core::LoadCountriesList(dbPath(), getDefaultLawName()))
-        strCountries.Add(fromLocale(country));
+        strCountries.Add(ui::fromStoredText(country));
 }
 
 void MyFrame::LoadActList(wxString strCntry) {
     strActsList.Clear();
     for (const std::string& act : core::LoadActList(dbPath(), getDefaultLawName(), utf8(strCntry)))
-        strActsList.Add(fromLocale(act));
+        strActsList.Add(ui::fromStoredText(act));
     ListBoxActs->Clear();
     ListBoxActs->Append(strActsList);
 }
@@ -76,7 +76,7 @@ std::vector<std::string> MyFrame::GetUIFancyAdapter(wxString strTableName) {
 
 wxString MyFrame::GetUIMap(wxString strTableName) {
     const std::string actKey = actKeyOfSelection();
-    return fromLocale(core::GetUIMap(dbPath(), utf8(strTableName), actKey));
+    return ui::fromStoredText(core::GetUIMap(dbPath(), utf8(strTableName), actKey));
 }
 
 int MyFrame::getCurrentDBVersion() { return core::getCurrentDBVersion(dbPath()); }

@@ -8,6 +8,7 @@
 #include "include/constants.h"
 #include "ui/my_frame.h"
 #include "ui/page_finder.h"
+#include "ui/stored_text.h"
 
 namespace {
 // The folder of the section images: asset/images beside the executable.
@@ -28,9 +29,9 @@ void MyFrame::UpdateWebView(int SrNo, int iQuerySrNoDirectly, wxString) {
         // The find is cleared: the new page replaces the highlighted one.
         pageFinder->StartAfresh();
         // A file:// base address lets the page show the section images.
-        webView->SetPage(wxString::FromUTF8(core::sectionPage(texts, strfontname1.utf8_string())),
+        webView->SetPage(ui::fromStoredText(core::sectionPage(texts, strfontname1.utf8_string())),
                          wxS("file:///"));
-        pageFinder->PageLoading(wxString::FromUTF8(texts.sectionName));
+        pageFinder->PageLoading(ui::fromStoredText(texts.sectionName));
         webView->SetEditable(false);
         webView->EnableContextMenu(false);
     }

@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "ui/my_frame.h"
 #include "ui/my_tree_item_data.h"
+#include "ui/stored_text.h"
 
 namespace {
 // Sets label to a node's label. Plain tables keep their UTF-8 text; enciphered
@@ -23,7 +24,7 @@ void setShown(wxString& label, const std::string& text, std::vector<wchar_t>& wi
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            label = wxString::FromUTF8(text);
+            label = ui::fromStoredText(text);
             return;
         }
         wide[i] = c;
@@ -54,8 +55,7 @@ void MyFrame::ButtonViewActClicked(wxCommandEvent& event) {
     strTableName = GetMasterTableName(strCountrySelected, strActSelected);
     const wxString levelMap = GetUIMap(strTableName);
     const std::vector<std::string> groupLists = GetUIFancyAdapter(strTableName);
-    const std::vector<std::string> levelMapItems =
-        explode(std::string(levelMap.mb_str(wxConvLibc)), ',');
+    const std::vector<std::string> levelMapItems = explode(levelMap.utf8_string(), ',');
     updateUICase(groupLists, levelMapItems, strTableName);
 }
 

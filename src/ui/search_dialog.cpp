@@ -9,6 +9,7 @@
 #include "core/byte_strings.h"
 #include "core/law_keys.h"
 #include "include/constants.h"
+#include "ui/stored_text.h"
 #include "ui/window_font.h"
 
 namespace {
@@ -16,7 +17,7 @@ void fillList(wxDataViewListCtrl* list, const std::vector<core::SectionListing>&
     list->DeleteAllItems();
     wxVector<wxVariant> values(1);
     for (const core::SectionListing& row : rows) {
-        values[0] = wxString::FromUTF8(row.text);
+        values[0] = ui::fromStoredText(row.text);
         list->AppendItem(values, static_cast<wxUIntPtr>(static_cast<unsigned>(row.srNo)));
     }
 }

@@ -131,6 +131,16 @@ TEST_F(MainWindowTest, ChoosingACountryLoadsItsActs) {
     EXPECT_EQ(itemsOf(actBox()), std::vector<wxString>{"Duck Act"});
 }
 
+TEST_F(MainWindowTest, NamesWithInvalidBytesShowInTheLists) {
+    law->addCatalogueRow("Bad\xFFland", "Any Act", "ddddddddd1", "k5");
+    law->addCatalogueRow("Ruritania", "Roa\xFF Act", "aaaaaaaaa3", "k6");
+    open();
+    EXPECT_EQ(itemsOf(countryBox()),
+              (std::vector<wxString>{L"Bad\uFFFDland", "Freedonia", "Ruritania"}));
+    send(wxEVT_COMBOBOX, ID_WXCOMBOCNTRY, "Ruritania");
+    EXPECT_EQ(itemsOf(actBox()), (std::vector<wxString>{"Road Act", L"Roa\uFFFD Act", "Tax Act"}));
+}
+
 TEST_F(MainWindowTest, ClosingAsksAndNoKeepsTheWindow) {
     open();
     dialogs.answer(wxID_NO);
