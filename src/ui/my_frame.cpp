@@ -33,6 +33,7 @@ MyFrame::MyFrame()
     Update();
     webView->SetZoom(getFontForWebView());
     webView->SetZoomType(wxWEBVIEW_ZOOM_TYPE_LAYOUT);
+    placeOnDisplay();
 }
 
 MyFrame::~MyFrame() { delete pVoice; }

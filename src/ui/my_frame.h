@@ -151,6 +151,7 @@ private:
     void buildMenus();
     void buildControls(const wxFont& font);
     void layOut();
+    void placeOnDisplay();
     void bindHandlers();
 
     std::string dbPath();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
@@ -39,9 +40,7 @@ protected:
         law->addCatalogueRow("Atlantis", "Sunk Act", "ccccccccc1", "k4", 0);
     }
 
-    void TearDown() override {
-        guitest::destroyWindow(frame);
-    }
+    void TearDown() override { guitest::destroyWindow(frame); }
 
     MyFrame* open() {
         frame = new MyFrame();
@@ -139,6 +138,31 @@ TEST_F(MainWindowTest, NamesWithInvalidBytesShowInTheLists) {
               (std::vector<wxString>{L"Bad\uFFFDland", "Freedonia", "Ruritania"}));
     send(wxEVT_COMBOBOX, ID_WXCOMBOCNTRY, "Ruritania");
     EXPECT_EQ(itemsOf(actBox()), (std::vector<wxString>{"Road Act", L"Roa\uFFFD Act", "Tax Act"}));
+}
+
+TEST_F(MainWindowTest, RestoredTheWindowTakesTwoThirdsOfTheDisplayAndCanBeMadeSmaller) {
+    open();
+    const wxRect area = wxDisplay(frame.get()).GetClientArea();
+    const wxRect rect = frame->GetRect();
+    EXPECT_NEAR(rect.width, area.width * 2 / 3, 1);
+    EXPECT_NEAR(rect.height, area.height * 2 / 3, 1);
+    EXPECT_NEAR(rect.x - area.x, area.GetRight() - rect.GetRight(), 1);
+    EXPECT_NEAR(rect.y - area.y, area.GetBottom() - rect.GetBottom(), 1);
+
+    // Made as small as it may be, it fits a 1366 x 768 screen, and row 1 and
+    // the page still show.
+    const wxSize smallest = frame->GetMinSize();
+    EXPECT_LE(smallest.x, 1366 / 2);
+    EXPECT_LE(smallest.y, 768 / 2 + 50);
+    frame->SetSize(smallest);
+    frame->Layout();
+    const wxRect client(frame->GetClientSize());
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             countryBox(), actBox(), frame->FindWindow(ID_VIEWACT), page()}) {
+        EXPECT_TRUE(client.Contains(control->GetRect())) << control->GetClassInfo()->GetClassName();
+        EXPECT_GT(control->GetSize().x, 50);
+    }
+    EXPECT_GT(page()->GetSize().y, 150);
 }
 
 TEST_F(MainWindowTest, ClosingAsksAndNoKeepsTheWindow) {
