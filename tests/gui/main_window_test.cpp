@@ -40,7 +40,9 @@ protected:
         law->addCatalogueRow("Atlantis", "Sunk Act", "ccccccccc1", "k4", 0);
     }
 
-    void TearDown() override { guitest::destroyWindow(frame); }
+    void TearDown() override {
+        guitest::destroyWindow(frame);
+    }
 
     MyFrame* open() {
         frame = new MyFrame();
