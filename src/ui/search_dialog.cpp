@@ -36,7 +36,7 @@ SearchDialog::SearchDialog(const wxString& title, std::string strDBNameInApp,
     auto* panel = new wxPanel(this, wxID_ANY);
     panel->SetFont(font);
     searchAct =
-        new wxSearchCtrl(this, ID_SEARCH_DB, strSearchActDB, wxPoint(10, 10), wxDefaultSize, 0);
+        new wxSearchCtrl(this, ID_SEARCH_DB, strSearchActDB, wxPoint(10, 10), wxSize(330, 25), 0);
     searchAct->SetFont(font);
     listctrl = new wxDataViewListCtrl(this, wxID_ANY, wxPoint(10, 35), wxSize(330, 225),
                                       wxDV_SINGLE | wxDV_ROW_LINES);
