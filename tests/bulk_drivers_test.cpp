@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -22,15 +21,6 @@ const SampleDatabase& sample() { return SampleDatabase::get(); }
 
 std::string actKeyOf(const PreparationEntry& entry) {
     return core::deriveActKey(entry.storedKey, sample().contentKey);
-}
-
-const sample_db::SampleAct& actOfTable(const std::string& table) {
-    const auto& acts = sample().acts;
-    const auto found = std::find_if(acts.begin(), acts.end(), [&](const sample_db::SampleAct& a) {
-        return a.source.table == table;
-    });
-    if (found == acts.end()) throw std::runtime_error("no act " + table);
-    return *found;
 }
 
 // The lines of a driver's output that are not the tools' traces.
@@ -63,7 +53,7 @@ TEST(BulkDrivers, DecipherTheSampleAndEncipherItBackToTheStoredBytes) {
     EXPECT_EQ(logged, Names{});
     for (const PreparationEntry& entry : decipherList) {
         SCOPED_TRACE(entry.table);
-        const auto& sections = actOfTable(entry.table).content.sections;
+        const auto& sections = sample().actOfTable(entry.table).content.sections;
         const auto rows = queryRows(db,
                                     "select ChapterNo, ChapterName, ActId, SectionName, "
                                     "Description from \"" +
