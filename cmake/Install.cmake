@@ -1,6 +1,6 @@
-# The installed reader is one folder: the program reads its settings, its font and
-# the About page from its working directory and the section images from
-# asset/images beside the executable, and it is started in that folder.
+# The installed reader is one folder: the program reads its font and the About
+# page from its working directory, its settings (statora.conf) and the section
+# images (asset/images) from beside the executable, and it is started in that folder.
 # Files written by other steps (the font, the About page, the sample images) are
 # installed when they are there.
 

@@ -42,6 +42,15 @@ void checkReplies(const std::string& body) {
             require(static_cast<unsigned char>(c) > 0x20 && c != 0x7F, "blank or control");
     }
 
+    const std::string offered = core::offeredDownloadAddress(body);
+    if (!offered.empty()) {
+        require(core::isWebAddress(offered), "offered address is a web address");
+        const std::size_t at = body.find(offered);
+        require(at != std::string::npos && body.find_first_not_of(" \t\n\v\f\r") == at &&
+                    body.find_last_not_of(" \t\n\v\f\r") == at + offered.size() - 1,
+                "offered address is the reply without white space at its ends");
+    }
+
     const std::string script = core::scriptText(body);
     require(script.empty() || script == body, "script text is the body or nothing");
     bool ascii = true;

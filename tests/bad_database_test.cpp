@@ -1,6 +1,7 @@
 // The reader's core on damaged copies of the sample law database. Every operation
 // must give its default, or what it can still read, without crashing or ending
 // the process; reads change nothing, and a write changes only what it is for.
+// A copy stored in UTF-16, a valid encoding of SQLite, reads like the original.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -187,6 +188,15 @@ Damage nullEverywhere(bool textOnly) {
     };
 }
 
+Damage storedInUtf16() {
+    return [](const std::string& db, const Subject&) {
+        const std::string copy = db + ".utf16";
+        copyAsUtf16(db, copy);
+        ASSERT_EQ(columnOf(copy, "PRAGMA encoding"), std::vector<std::string>{"UTF-16le"});
+        writeFileBytes(db, fileBytes(copy));
+    };
+}
+
 Damage sql(const std::string& statements) {
     return [statements](const std::string& db, const Subject&) { runSql(db, statements); };
 }
@@ -211,6 +221,7 @@ const Damage kNoDamage = [](const std::string&, const Subject&) {};
 
 const Case kCases[] = {
     {"intact", kNoDamage, kSame, true, true, Lock::none},
+    {"stored_in_UTF_16", storedInUtf16(), kSame, true, true, Lock::none},
     {"truncated_to_nothing", truncateTo(0), kDefaults, false, false, Lock::none},
     {"truncated_inside_the_header", truncateTo(60), kDefaults, false, false, Lock::none},
     {"truncated_to_half", truncateToHalf(), kDefaults, false, false, Lock::none},

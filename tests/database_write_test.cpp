@@ -85,11 +85,36 @@ TEST_F(UpgradeStatementTest, StaysInsideTheLawDatabase) {
     for (const std::string& statement : std::vector<std::string>{
              "ATTACH DATABASE '" + other + "' AS other",
              "ATTACH '" + other + "' AS o; create table o.t (x)", "DETACH DATABASE main",
-             "select load_extension('/tmp/libevil.so')"}) {
+             "select load_extension('/tmp/libevil.so')",
+             // Fails as every statement runs inside its own transaction.
+             "VACUUM INTO '" + other + "'"}) {
         EXPECT_EQ(run(statement), "") << statement;
     }
     EXPECT_FALSE(std::ifstream(other).good());
     EXPECT_EQ(getCurrentDBVersion(law.dbPath()), 5);
+}
+
+TEST(StatementGuard, DeniesAttachDetachAndLoadingExtensions) {
+    // SQLite passes a function's name in the fourth argument (the third is NULL).
+    const struct {
+        int action;
+        const char* arg3;
+        const char* arg4;
+        int verdict;
+    } cases[] = {
+        {SQLITE_ATTACH, "/tmp/other.db", nullptr, SQLITE_DENY},
+        {SQLITE_DETACH, "other", nullptr, SQLITE_DENY},
+        {SQLITE_FUNCTION, nullptr, "load_extension", SQLITE_DENY},
+        {SQLITE_FUNCTION, nullptr, "abs", SQLITE_OK},
+        {SQLITE_FUNCTION, nullptr, nullptr, SQLITE_OK},
+        {SQLITE_INSERT, "DBUpgrade", nullptr, SQLITE_OK},
+        {SQLITE_UPDATE, "DBUpgrade", "DbVersion", SQLITE_OK},
+        {SQLITE_PRAGMA, "encoding", nullptr, SQLITE_OK},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(confineToLawDatabase(nullptr, c.action, c.arg3, c.arg4, "main", nullptr),
+                  c.verdict)
+            << c.action << " " << (c.arg3 ? c.arg3 : "NULL") << " " << (c.arg4 ? c.arg4 : "NULL");
 }
 
 TEST_F(UpgradeStatementTest, AWriteRefusedByALockLeavesTheOldValue) {

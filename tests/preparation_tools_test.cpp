@@ -163,13 +163,6 @@ TEST_F(CatalogueToolsTest, EncipherOnlyTheSixActsAndOnlyTheirColumns) {
 
 class MergeTest : public PreparationToolsTest {
 protected:
-    void SetUp() override {
-        PreparationToolsTest::SetUp();
-        law.exec("alter table " + kTable + " add column FileName text");
-        law.exec("update " + kTable + " set FileName = '.htm' where SrNo = 1");
-        law.exec("update " + kTable +
-                 " set FileName = 's2.htm', Description = '<p>' where SrNo = 2");
-    }
     std::string jsonFolder() const { return law.dir().path() + "/JSON/"; }
     std::string description(int srNo) const {
         return decrypt(
@@ -178,18 +171,45 @@ protected:
     }
 };
 
-TEST_F(MergeTest, AppendsTheFileLinesWithoutSeparators) {
-    std::filesystem::create_directory(jsonFolder());
+TEST_F(MergeTest, AppendsWhatItCanReadAndWritesEveryRow) {
+    namespace fs = std::filesystem;
+    fs::create_directories(jsonFolder() + "folder.htm");
     std::ofstream(jsonFolder() + "s2.htm") << "Scope of\n the Act.\r\n</p>\n";
-    encryptMasterTableForUSCodes(law.dbPath(), jsonFolder(), kTable, kKey);
-    EXPECT_EQ(description(1), "<p>Short title.</p>");  // ".htm": nothing to merge
-    EXPECT_EQ(description(2), "<p>Scope of the Act.</p>");
-    EXPECT_EQ(cell("select FileName from " + kTable + " where SrNo = 2"), "s2.htm");
-}
+    // Opens, but every read fails.
+    fs::create_symlink("/proc/self/mem", jsonFolder() + "unreadable.htm");
 
-TEST_F(MergeTest, AMissingFileOnlyEnciphers) {
+    const struct {
+        LawFixture::Value fileName;
+        std::string merged;  // what follows "<p>" in the row's Description afterwards
+    } cases[] = {
+        {std::string(".htm"), ""},                         // no file
+        {std::string(""), ""},                             // the folder itself
+        {std::string("folder.htm"), ""},                   // a folder
+        {std::string("unreadable.htm"), ""},               // a read error
+        {std::string("missing.htm"), ""},                  // no such file
+        {nullptr, ""},                                     // read as " ": no such file
+        {std::string("s2.htm"), "Scope of the Act.</p>"},  // three lines, joined
+    };
+    law.exec("alter table " + kTable + " add column FileName text");
+    law.exec("delete from " + kTable);
+    std::int64_t srNo = 0;
+    for (const auto& c : cases)
+        law.exec("insert into " + kTable + " values (?, 'c', 'n', 'a', 's', '<p>', ?)",
+                 {++srNo, c.fileName});
+
+    testing::internal::CaptureStdout();
     encryptMasterTableForUSCodes(law.dbPath(), jsonFolder(), kTable, kKey);
-    EXPECT_EQ(description(2), "<p>");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(occurrences(out, "Operation done successfully\n"), static_cast<int>(srNo));
+
+    srNo = 0;
+    for (const auto& c : cases) {
+        ++srNo;
+        EXPECT_EQ(description(static_cast<int>(srNo)), "<p>" + c.merged) << "row " << srNo;
+        EXPECT_EQ(cell("select ActId from " + kTable + " where SrNo = " + std::to_string(srNo)),
+                  encrypt("a", kKey));
+    }
+    EXPECT_EQ(cell("select FileName from " + kTable + " where SrNo = 7"), "s2.htm");
 }
 
 TEST(MergeFile, DecodesTheFileToUtf8Lines) {

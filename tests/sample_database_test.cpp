@@ -39,14 +39,6 @@ std::string actKeyOf(const SampleAct& act) {
 std::string readable(const std::string& stored, const SampleAct& act, const std::string& actKey) {
     return core::isPlainActTable(act.source.table) ? stored : easyencrypt::decrypt(stored, actKey);
 }
-
-const SampleAct& actOfTable(const std::string& table) {
-    const auto& acts = sample().acts;
-    const auto found = std::find_if(acts.begin(), acts.end(),
-                                    [&](const SampleAct& a) { return a.source.table == table; });
-    if (found == acts.end()) throw std::runtime_error("no act " + table);
-    return *found;
-}
 }  // namespace
 
 TEST(SampleCatalogue, ListsEveryActiveCountryAndItsActsByName) {
@@ -157,7 +149,7 @@ TEST(SampleSections, SectionFilesJoinToTheSectionTexts) {
 }
 
 TEST(SamplePlainAct, KeepsItsUtf8TextAndShowsThePicture) {
-    const SampleAct& act = actOfTable("lt81gq0stm");
+    const SampleAct& act = sample().actOfTable("lt81gq0stm");
     const Names texts =
         queryColumn(sample().dbPath, "select Description from lt81gq0stm order by SrNo");
     std::string all;

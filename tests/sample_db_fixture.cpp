@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "core/installation_settings.h"
 #include "core/law_keys.h"
 
@@ -16,6 +19,14 @@ const SampleDatabase& SampleDatabase::get() {
         return s;
     }();
     return sample;
+}
+
+const sample_db::SampleAct& SampleDatabase::actOfTable(const std::string& table) const {
+    const auto found = std::find_if(acts.begin(), acts.end(), [&](const sample_db::SampleAct& a) {
+        return a.source.table == table;
+    });
+    if (found == acts.end()) throw std::runtime_error("no act " + table);
+    return *found;
 }
 
 std::vector<std::vector<std::string>> queryRows(const std::string& dbPath, const std::string& sql) {

@@ -14,6 +14,9 @@ struct SampleDatabase {
 
     // Loaded once per test program.
     static const SampleDatabase& get();
+
+    // The act whose table is named; throws std::runtime_error when there is none.
+    const sample_db::SampleAct& actOfTable(const std::string& table) const;
 };
 
 // Every row of a query, each value as text (NULL as "<null>"). Fails the test

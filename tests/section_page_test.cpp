@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+
 #include "core/act_text.h"
 #include "core/page_template.h"
 #include "easyencrypt/encrypt.h"
+#include "support/temp_dir.h"
 
 using namespace core;
 
@@ -83,4 +88,24 @@ TEST(SectionText, MasksRegionalPhrasesOnlyUnderTitles) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(maskRegionalPhrases(c.in, c.sectionName), c.out) << c.sectionName << ": " << c.in;
+}
+
+TEST(SectionText, MasksUnderTitlesWhateverTheLocale) {
+    // In Turkish the lower case of "I" is a dotless i, so "TITLE" lowered by the
+    // locale is no "title". The locale is built from the system's sources.
+    TempDir locales;
+    const std::string build = "localedef -i tr_TR -f ISO-8859-9 '" + locales.path() +
+                              "/tr_TR.ISO-8859-9' > /dev/null 2>&1";
+    if (std::system(build.c_str()) != 0) GTEST_SKIP() << "cannot build the Turkish locale";
+    setenv("LOCPATH", locales.path().c_str(), 1);
+    const bool turkish = std::setlocale(LC_CTYPE, "tr_TR.ISO-8859-9") != nullptr;
+    const int lowerI = std::tolower('I');
+    const std::string masked =
+        maskRegionalPhrases("all except the State of Jammu and Kashmir", "SHORT TITLE");
+    std::setlocale(LC_CTYPE, "C");
+    unsetenv("LOCPATH");
+
+    ASSERT_TRUE(turkish);
+    ASSERT_NE(lowerI, 'i');
+    EXPECT_EQ(masked, "all  [***]");
 }

@@ -204,6 +204,8 @@ TEST_F(UpdateFaultsTest, EveryServerFaultEndsAsPromisedAndLeavesTheDatabaseWhole
     Reply scriptCut = body(good);
     scriptCut.cutAfter = insert("a").size() + insert("b").size();  // only the raise is missing
 
+    // ATTACH and load_extension are refused by the statement guard; VACUUM INTO
+    // fails because every statement runs inside its own transaction.
     const std::string outside = dataDir() + "/outside.dat";
     const std::string escapes =
         insert("a") + "ATTACH '" + outside + "' AS outside;\n" +

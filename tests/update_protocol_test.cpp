@@ -43,6 +43,19 @@ TEST(UpdateProtocol, OnlyWebAddressesAreOpened) {
          {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org", "https://",
           "https://example.org/a b", "https://x\n", "no update\n", "/usr/bin/xterm"})
         EXPECT_FALSE(isWebAddress(other)) << other;
+
+    const struct {
+        std::string reply, address;
+    } offers[] = {
+        {"https://dl.example.org/statora-5.5.deb", "https://dl.example.org/statora-5.5.deb"},
+        {"https://dl.example.org/statora-5.5.deb\n", "https://dl.example.org/statora-5.5.deb"},
+        {"\r\n\t https://example.org/a \r\n", "https://example.org/a"},
+        {"https://example.org/a b\n", ""},
+        {"https://\n", ""},
+        {"no update\n", ""},
+        {" \n", ""},
+    };
+    for (const auto& o : offers) EXPECT_EQ(offeredDownloadAddress(o.reply), o.address) << o.reply;
 }
 
 TEST(UpdateProtocol, ScriptTextMustBeUtf8) {

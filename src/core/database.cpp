@@ -35,7 +35,9 @@ std::string quoteIdentifier(const std::string& name) {
 std::string Row::text(int column) const { return std::string(textView(column)); }
 
 std::string_view Row::textView(int column) const {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+    // As text, so that SQLite converts a database stored in UTF-16 to UTF-8; the
+    // size is asked after the text, as SQLite requires.
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     if (bytes == nullptr) return {};
     return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
 }

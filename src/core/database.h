@@ -33,7 +33,7 @@ void bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& params);
 class Row {
 public:
     explicit Row(sqlite3_stmt* stmt) : stmt_(stmt) {}
-    std::string text(int column) const;      // NULL reads as the empty text
+    std::string text(int column) const;  // UTF-8; NULL reads as the empty text
     // The same without a copy; valid until the statement steps on.
     std::string_view textView(int column) const;
     std::int64_t integer(int column) const;  // NULL reads as 0

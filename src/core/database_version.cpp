@@ -8,28 +8,26 @@
 
 namespace core {
 
-namespace {
-int confineToLawDatabase(void*, int action, const char* detail, const char*, const char*,
-                         const char*) {
-    switch (action) {
-        case SQLITE_ATTACH:
-        case SQLITE_DETACH:
-            return SQLITE_DENY;
-        case SQLITE_FUNCTION:
-            return detail != nullptr && std::strcmp(detail, "load_extension") == 0 ? SQLITE_DENY
-                                                                                   : SQLITE_OK;
-        default:
-            return SQLITE_OK;
-    }
-}
-}  // namespace
-
 int getCurrentDBVersion(const std::string& dbPath) {
     Database db(dbPath);
     int version = 1;
     db.read("select DbVersion from \"DBUpgrade\"", {},
             [&version](const Row& row) { version = static_cast<int>(row.integer(0)); });
     return version;
+}
+
+int confineToLawDatabase(void*, int action, const char*, const char* arg4, const char*,
+                         const char*) {
+    switch (action) {
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            return SQLITE_DENY;
+        case SQLITE_FUNCTION:
+            return arg4 != nullptr && std::strcmp(arg4, "load_extension") == 0 ? SQLITE_DENY
+                                                                               : SQLITE_OK;
+        default:
+            return SQLITE_OK;
+    }
 }
 
 int executeUpgradeDBScripts(const std::string& dbPath, const std::string& strquery) {

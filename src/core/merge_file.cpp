@@ -1,7 +1,6 @@
 #include "core/merge_file.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "core/utf8.h"
 
@@ -48,13 +47,24 @@ std::string toUtf8Text(const std::string& bytes) {
     for (char c : bytes) appendUtf8(latin, static_cast<unsigned char>(c));
     return latin;
 }
+
+// The file's bytes up to the first failing read (a folder, for one, opens and
+// then fails at its first read). istream::read turns an exception of the file
+// buffer into badbit, so nothing is thrown.
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    char piece[65536];
+    while (in) {
+        in.read(piece, sizeof piece);
+        bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+    }
+    return bytes;
+}
 }  // namespace
 
 std::string readJoinedLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    const std::string text = toUtf8Text(
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    const std::string text = toUtf8Text(readBytes(path));
     std::string joined;
     joined.reserve(text.size());
     for (char c : text)

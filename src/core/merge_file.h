@@ -9,7 +9,8 @@ namespace core {
 // "\n", "\r\n" and "\r"). The encoding is detected from a byte-order mark
 // (UTF-8, UTF-16 or UTF-32); without one the file is UTF-8 when it is valid
 // UTF-8 and ISO-8859-1 otherwise. The result is UTF-8. A file that cannot be
-// opened gives the empty text.
+// opened or read gives the empty text; when reading fails part way, what was
+// read before stays. Nothing is thrown.
 std::string readJoinedLines(const std::string& path);
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 
+#include "core/byte_strings.h"
 #include "core/utf8.h"
 
 namespace core {
@@ -42,6 +43,12 @@ bool isWebAddress(const std::string& body) {
     for (char c : body)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
     return body.size() > (startsWith("https://") ? 8u : 7u);
+}
+
+std::string offeredDownloadAddress(const std::string& body) {
+    std::string address = body;
+    trim(address);
+    return isWebAddress(address) ? address : std::string();
 }
 
 std::string scriptText(const std::string& body) { return isValidUtf8(body) ? body : std::string(); }

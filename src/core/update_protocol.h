@@ -20,8 +20,13 @@ bool isNoUpdateReply(const std::string& body);
 // there are none. Values beyond the int range are clamped to it.
 int leadingVersionNumber(const std::string& body);
 
-// Whether a software-update reply is a web address the browser may open.
+// Whether a text is a web address the browser may open.
 bool isWebAddress(const std::string& body);
+
+// The address a software-update reply offers: the reply without the white space
+// at its ends (a file or script on the server usually ends with a line break),
+// when that is a web address; otherwise empty.
+std::string offeredDownloadAddress(const std::string& body);
 
 // The script's text: the body when it is valid UTF-8, otherwise empty.
 std::string scriptText(const std::string& body);

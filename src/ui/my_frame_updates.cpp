@@ -115,8 +115,8 @@ void MyFrame::OnSoftwareVersionResponse(WebRequestEvent& event,
             }
             // Only a web address is handed to the browser: a reply that is not one
             // gives no download to offer.
-            const wxString address = event.GetResponse().AsString();
-            if (!core::isWebAddress(body) || address.empty()) {
+            const wxString address = wxString::FromUTF8(core::offeredDownloadAddress(body));
+            if (address.empty()) {
                 wxLogError(wxS("The update server's reply is not a web address; nothing opened."));
                 return;
             }

@@ -6,12 +6,14 @@
 #include <memory>
 #include <stdexcept>
 
+#include "easyencrypt/encrypt.h"
 #include "gui_test.h"
 #include "platform/browser.h"
 #include "platform/message_box.h"
 #include "support/law_fixture.h"
 #include "ui/installation.h"
 #include "ui/my_frame.h"
+#include "ui/stored_text.h"
 
 using guitest::childrenOf;
 using guitest::DialogRecorder;
@@ -40,9 +42,7 @@ protected:
         law->addCatalogueRow("Atlantis", "Sunk Act", "ccccccccc1", "k4", 0);
     }
 
-    void TearDown() override {
-        guitest::destroyWindow(frame);
-    }
+    void TearDown() override { guitest::destroyWindow(frame); }
 
     MyFrame* open() {
         frame = new MyFrame();
@@ -165,6 +165,53 @@ TEST_F(MainWindowTest, RestoredTheWindowTakesTwoThirdsOfTheDisplayAndCanBeMadeSm
         EXPECT_GT(control->GetSize().x, 50);
     }
     EXPECT_GT(page()->GetSize().y, 150);
+}
+
+TEST_F(MainWindowTest, LoadingActsEmptiesTheTypedTextAndTreeReadsUseTheViewedAct) {
+    law->exec("insert into DBUpgrade values (6)");
+    law->addActStructure("aaaaaaaaa1", "k1", "0,1,1", {"0", "1,2"});
+    law->addActStructure("aaaaaaaaa2", "k2", "0,1", {"0", "1"});
+    open();
+
+    for (const char* country : {"Ruritania", "Atlantis"}) {
+        actBox()->SetValue("typed");
+        frame->LoadActList(country);
+        EXPECT_EQ(actBox()->GetValue(), wxString()) << country;
+    }
+    EXPECT_TRUE(itemsOf(actBox()).empty());
+
+    // The level map and group lists of a table, deciphered with the act key of
+    // the act that View last took from the boxes, whichever table is asked for.
+    const auto readWith = [](const char* readKey, const char* storedKey, const char* text) {
+        return easyencrypt::decrypt(easyencrypt::encrypt(text, storedKey), readKey);
+    };
+    const struct {
+        const char* viewed;
+        const char* table;
+        std::string map;
+        std::vector<std::string> groups;
+    } cases[] = {
+        {"Road Act", "aaaaaaaaa1", "0,1,1", {"0", "1,2"}},
+        {"Road Act",
+         "aaaaaaaaa2",
+         readWith("k1", "k2", "0,1"),
+         {readWith("k1", "k2", "0"), readWith("k1", "k2", "1")}},
+        {"Tax Act", "aaaaaaaaa2", "0,1", {"0", "1"}},
+        {"Tax Act",
+         "aaaaaaaaa1",
+         readWith("k2", "k1", "0,1,1"),
+         {readWith("k2", "k1", "0"), readWith("k2", "k1", "1,2")}},
+    };
+    for (const auto& c : cases) {
+        send(wxEVT_COMBOBOX, ID_WXCOMBOCNTRY, "Ruritania");
+        countryBox()->SetStringSelection("Ruritania");
+        actBox()->SetValue(c.viewed);
+        send(wxEVT_BUTTON, ID_VIEWACT, "");
+        EXPECT_EQ(frame->GetUIMap(c.table), ui::fromStoredText(c.map))
+            << c.viewed << " / " << c.table;
+        EXPECT_EQ(frame->GetUIFancyAdapter(c.table), c.groups) << c.viewed << " / " << c.table;
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(MainWindowTest, ClosingAsksAndNoKeepsTheWindow) {

@@ -254,6 +254,9 @@ TEST_F(UpdateClientTest, TheSoftwareCheckOffersOnlyAWebAddress) {
         {"no update", wxID_OK, {kNoSoftwareUpdates}, {}, 0},
         {address, wxID_YES, {kNewVersion}, {wxString(address)}, 0},
         {address, wxID_NO, {kNewVersion}, {}, 0},
+        {address + "\n", wxID_YES, {kNewVersion}, {wxString(address)}, 0},
+        {"\r\n " + address + "\t\r\n", wxID_YES, {kNewVersion}, {wxString(address)}, 0},
+        {"no update\n", 0, {}, {}, 1},
         {"file:///etc/passwd", 0, {}, {}, 1},
         {"https://example.org/a\nb", 0, {}, {}, 1},
     };

@@ -101,6 +101,45 @@ std::string contentsExcept(const std::string& path, const std::set<std::string>&
     return out.str();
 }
 
+void copyAsUtf16(const std::string& from, const std::string& to) {
+    // SQLite attaches only databases of the main one's encoding: the rows go
+    // across through bound values.
+    Connection source(from), copy(to);
+    sqlite3_exec(copy.db, "PRAGMA encoding = 'UTF-16le'; BEGIN", nullptr, nullptr, nullptr);
+    // Tables first, each with its rows, then what refers to them.
+    for (const std::string& entry :
+         rowsOf(source.db,
+                "select type = 'table', name, sql from sqlite_master "
+                "where sql is not null order by type <> 'table', rowid")) {
+        const std::size_t bar = entry.find('|', 2);
+        const std::string name = entry.substr(2, bar - 2);
+        if (sqlite3_exec(copy.db, entry.substr(bar + 1).c_str(), nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            ADD_FAILURE() << sqlite3_errmsg(copy.db) << " in " << entry;
+        if (entry[0] != '1') continue;
+        sqlite3_stmt* select = nullptr;
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(source.db, ("select * from " + quoted(name)).c_str(), -1, &select,
+                           nullptr);
+        const int columns = sqlite3_column_count(select);
+        std::string values = "?";
+        for (int i = 1; i < columns; ++i) values += ", ?";
+        sqlite3_prepare_v2(copy.db,
+                           ("insert into " + quoted(name) + " values (" + values + ")").c_str(), -1,
+                           &insert, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i)
+                sqlite3_bind_value(insert, i + 1, sqlite3_column_value(select, i));
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                ADD_FAILURE() << sqlite3_errmsg(copy.db) << " in " << name;
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(select);
+        sqlite3_finalize(insert);
+    }
+    sqlite3_exec(copy.db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 WriteLock::WriteLock(const std::string& path, bool exclusive) {
     sqlite3_open(path.c_str(), &db_);
     const char* sql =

@@ -24,6 +24,10 @@ std::string integrityCheck(const std::string& path);
 // Every table's schema and rows, in stored order, leaving out the tables named.
 std::string contentsExcept(const std::string& path, const std::set<std::string>& leftOut);
 
+// A new database at `to` whose text encoding is UTF-16 with the schema and rows
+// of `from`.
+void copyAsUtf16(const std::string& from, const std::string& to);
+
 // Another connection in a write transaction for as long as it lives: a pending
 // write (a RESERVED lock, under which others still read) or BEGIN EXCLUSIVE
 // (under which nobody else reads either). Rolled back at the end.
