@@ -89,9 +89,10 @@ inline std::size_t decodeBase64(std::size_t n, Source& source, char* out) {
 // The key's slots, repeated as the text advances: one slot per text byte; an
 // empty key acts as a key made of one byte outside the alphabet. The slots are
 // laid out so that four consecutive ones can always be read without wrapping.
+// The first text byte takes the key byte at start (counted modulo the key's size).
 class KeySlots {
 public:
-    explicit KeySlots(const std::string& key) {
+    explicit KeySlots(const std::string& key, std::size_t start = 0) {
         const std::size_t size = key.empty() ? 1 : key.size();
         period_ = size;
         while (period_ < 4) period_ += size;
@@ -102,6 +103,7 @@ public:
         }
         for (std::size_t i = 0, k = 0; i < count; ++i, k = k + 1 == size ? 0 : k + 1)
             slots_[i] = key.empty() ? 0 : keySlot(static_cast<unsigned char>(key[k]));
+        at_ = start % size;
     }
     KeySlots(const KeySlots&) = delete;
     KeySlots& operator=(const KeySlots&) = delete;
