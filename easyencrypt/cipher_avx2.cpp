@@ -27,12 +27,16 @@ AVX2 inline __m256i load(const void* p) {
     return _mm256_loadu_si256(static_cast<const __m256i*>(p));
 }
 
-// Positions to digits and back: a..z and A..Z trade places, the rest stays.
+// The range index of positions or digits (see vector_layout.h).
+AVX2 inline __m256i rangeIndex(__m256i x) {
+    return _mm256_or_si256(
+        _mm256_subs_epu8(x, _mm256_set1_epi8(51)),
+        _mm256_and_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(26), x), _mm256_set1_epi8(13)));
+}
+
+// Positions to digits and back.
 AVX2 inline __m256i swapLetterCases(__m256i x) {
-    const __m256i below26 = _mm256_cmpgt_epi8(_mm256_set1_epi8(26), x);
-    const __m256i below52 = _mm256_cmpgt_epi8(_mm256_set1_epi8(52), x);
-    return _mm256_add_epi8(x, _mm256_add_epi8(_mm256_and_si256(below26, _mm256_set1_epi8(52)),
-                                              _mm256_and_si256(below52, _mm256_set1_epi8(-26))));
+    return _mm256_add_epi8(x, _mm256_shuffle_epi8(table(kSwapOffsets), rangeIndex(x)));
 }
 
 // (a + b) mod 63 for positions a and shifts b.
@@ -46,21 +50,20 @@ AVX2 inline __m256i addMod63(__m256i a, __m256i b) {
 AVX2 inline bool shiftBackDigits(__m256i bytes, __m256i back, __m256i& digits) {
     const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
     const __m256i low = _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F));
+    const __m256i highBits = _mm256_shuffle_epi8(table(kHighNibbleBits), high);
     const __m256i undecodable =
-        _mm256_and_si256(_mm256_shuffle_epi8(table(kHighNibbleBits), high),
-                         _mm256_shuffle_epi8(table(kUndecodableByLowNibble), low));
+        _mm256_and_si256(highBits, _mm256_shuffle_epi8(table(kUndecodableByLowNibble), low));
     const __m256i position =
         _mm256_add_epi8(bytes, _mm256_shuffle_epi8(table(kPositionOffsets), high));
     const __m256i shifted = addMod63(position, back);
     const __m256i plusOrSlash =
-        _mm256_cmpeq_epi8(_mm256_or_si256(bytes, _mm256_set1_epi8(4)), _mm256_set1_epi8('/'));
-    const __m256i slash = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('/'));
+        _mm256_and_si256(highBits, _mm256_shuffle_epi8(table(kPlusSlashBits), low));
     digits = _mm256_blendv_epi8(swapLetterCases(shifted),
-                                _mm256_sub_epi8(_mm256_set1_epi8(62), slash), plusOrSlash);
-    const __m256i space =
-        _mm256_andnot_si256(plusOrSlash, _mm256_cmpeq_epi8(shifted, _mm256_set1_epi8(62)));
-    const __m256i stop = _mm256_or_si256(undecodable, space);
-    return _mm256_testz_si256(stop, stop);
+                                _mm256_shuffle_epi8(table(kPlusSlashDigits), low), plusOrSlash);
+    // Bytes outside both alphabets, and the space (a digit of 128), end decoding.
+    const __m256i stop =
+        _mm256_or_si256(_mm256_adds_epu8(undecodable, _mm256_set1_epi8(0x7F)), digits);
+    return _mm256_movemask_epi8(stop) == 0;
 }
 
 // 32 digits to 24 bytes (the last eight bytes are zero).
@@ -91,11 +94,8 @@ AVX2 inline __m256i splitDigits(__m256i bytes) {
 // The characters of 32 digits shifted forward by `ahead`.
 AVX2 inline __m256i shiftedCharacters(__m256i digits, __m256i ahead) {
     const __m256i shifted = addMod63(swapLetterCases(digits), ahead);
-    const __m256i range = _mm256_or_si256(
-        _mm256_subs_epu8(shifted, _mm256_set1_epi8(51)),
-        _mm256_and_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(26), shifted), _mm256_set1_epi8(13)));
     const __m256i chars =
-        _mm256_add_epi8(shifted, _mm256_shuffle_epi8(table(kAsciiOffsets), range));
+        _mm256_add_epi8(shifted, _mm256_shuffle_epi8(table(kAsciiOffsets), rangeIndex(shifted)));
     const __m256i plusOrSlash = _mm256_cmpgt_epi8(digits, _mm256_set1_epi8(61));
     return _mm256_blendv_epi8(chars, _mm256_shuffle_epi8(table(kPlusSlash), digits), plusOrSlash);
 }
@@ -103,7 +103,7 @@ AVX2 inline __m256i shiftedCharacters(__m256i digits, __m256i ahead) {
 
 AVX2 void encipherAvx2(const unsigned char* in, std::size_t n, const std::string& key, char* out) {
     if (n < 28) return encipherScalar(in, n, key, 0, out);
-    KeyShifts shifts(key, KeyShifts::forward, kWidth);
+    KeyShifts shifts(key, kForwardShifts, kWidth);
     std::size_t i = 0;
     for (; i + 28 <= n; i += 24, out += kWidth) {  // two 16-byte loads, 12 bytes apart
         const __m256i bytes = _mm256_inserti128_si256(
@@ -119,7 +119,7 @@ AVX2 void encipherAvx2(const unsigned char* in, std::size_t n, const std::string
 AVX2 std::size_t decipherAvx2(const unsigned char* in, std::size_t n, const std::string& key,
                               char* out) {
     if (n < kWidth) return decipherScalar(in, n, key, 0, out);
-    KeyShifts shifts(key, KeyShifts::back, kWidth);
+    KeyShifts shifts(key, kBackShifts, kWidth);
     std::size_t i = 0;
     char* o = out;
     for (; i + kWidth <= n; i += kWidth, o += 24) {

@@ -41,12 +41,15 @@ SSSE3 inline __m128i select(__m128i mask, __m128i ifSet, __m128i otherwise) {
     return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
 }
 
-// Positions to digits and back: a..z and A..Z trade places, the rest stays.
+// The range index of positions or digits (see vector_layout.h).
+SSSE3 inline __m128i rangeIndex(__m128i x) {
+    return _mm_or_si128(_mm_subs_epu8(x, _mm_set1_epi8(51)),
+                        _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(26), x), _mm_set1_epi8(13)));
+}
+
+// Positions to digits and back.
 SSSE3 inline __m128i swapLetterCases(__m128i x) {
-    const __m128i below26 = _mm_cmpgt_epi8(_mm_set1_epi8(26), x);
-    const __m128i below52 = _mm_cmpgt_epi8(_mm_set1_epi8(52), x);
-    return _mm_add_epi8(x, _mm_add_epi8(_mm_and_si128(below26, _mm_set1_epi8(52)),
-                                        _mm_and_si128(below52, _mm_set1_epi8(-26))));
+    return _mm_add_epi8(x, _mm_shuffle_epi8(table(kSwapOffsets), rangeIndex(x)));
 }
 
 // (a + b) mod 63 for positions a and shifts b.
@@ -60,18 +63,18 @@ SSSE3 inline __m128i addMod63(__m128i a, __m128i b) {
 SSSE3 inline bool shiftBackDigits(__m128i bytes, __m128i back, __m128i& digits) {
     const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), _mm_set1_epi8(0x0F));
     const __m128i low = _mm_and_si128(bytes, _mm_set1_epi8(0x0F));
+    const __m128i highBits = _mm_shuffle_epi8(table(kHighNibbleBits), high);
     const __m128i undecodable =
-        _mm_and_si128(_mm_shuffle_epi8(table(kHighNibbleBits), high),
-                      _mm_shuffle_epi8(table(kUndecodableByLowNibble), low));
+        _mm_and_si128(highBits, _mm_shuffle_epi8(table(kUndecodableByLowNibble), low));
     const __m128i position = _mm_add_epi8(bytes, _mm_shuffle_epi8(table(kPositionOffsets), high));
     const __m128i shifted = addMod63(position, back);
-    const __m128i plusOrSlash =
-        _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('/'));
-    const __m128i slash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'));
-    digits = select(plusOrSlash, _mm_sub_epi8(_mm_set1_epi8(62), slash), swapLetterCases(shifted));
-    const __m128i space = _mm_andnot_si128(plusOrSlash, _mm_cmpeq_epi8(shifted, _mm_set1_epi8(62)));
-    const __m128i stop = _mm_or_si128(undecodable, space);
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(stop, _mm_setzero_si128())) == 0xFFFF;
+    const __m128i plusOrSlash = _mm_cmpgt_epi8(
+        _mm_setzero_si128(), _mm_and_si128(highBits, _mm_shuffle_epi8(table(kPlusSlashBits), low)));
+    digits = select(plusOrSlash, _mm_shuffle_epi8(table(kPlusSlashDigits), low),
+                    swapLetterCases(shifted));
+    // Bytes outside both alphabets, and the space (a digit of 128), end decoding.
+    const __m128i stop = _mm_or_si128(_mm_adds_epu8(undecodable, _mm_set1_epi8(0x7F)), digits);
+    return _mm_movemask_epi8(stop) == 0;
 }
 
 // 16 digits to 12 bytes (the last four bytes are zero).
@@ -98,10 +101,8 @@ SSSE3 inline __m128i splitDigits(__m128i bytes) {
 // The characters of 16 digits shifted forward by `ahead`.
 SSSE3 inline __m128i shiftedCharacters(__m128i digits, __m128i ahead) {
     const __m128i shifted = addMod63(swapLetterCases(digits), ahead);
-    const __m128i range =
-        _mm_or_si128(_mm_subs_epu8(shifted, _mm_set1_epi8(51)),
-                     _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(26), shifted), _mm_set1_epi8(13)));
-    const __m128i chars = _mm_add_epi8(shifted, _mm_shuffle_epi8(table(kAsciiOffsets), range));
+    const __m128i chars =
+        _mm_add_epi8(shifted, _mm_shuffle_epi8(table(kAsciiOffsets), rangeIndex(shifted)));
     const __m128i plusOrSlash = _mm_cmpgt_epi8(digits, _mm_set1_epi8(61));
     return select(plusOrSlash, _mm_shuffle_epi8(table(kPlusSlash), digits), chars);
 }
@@ -110,7 +111,7 @@ SSSE3 inline __m128i shiftedCharacters(__m128i digits, __m128i ahead) {
 SSSE3 void encipherSsse3(const unsigned char* in, std::size_t n, const std::string& key,
                          char* out) {
     if (n < kWidth) return encipherScalar(in, n, key, 0, out);
-    KeyShifts shifts(key, KeyShifts::forward, kWidth);
+    KeyShifts shifts(key, kForwardShifts, kWidth);
     std::size_t i = 0;
     for (; i + kWidth <= n; i += 12, out += kWidth) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
@@ -123,7 +124,7 @@ SSSE3 void encipherSsse3(const unsigned char* in, std::size_t n, const std::stri
 SSSE3 std::size_t decipherSsse3(const unsigned char* in, std::size_t n, const std::string& key,
                                 char* out) {
     if (n < kWidth) return decipherScalar(in, n, key, 0, out);
-    KeyShifts shifts(key, KeyShifts::back, kWidth);
+    KeyShifts shifts(key, kBackShifts, kWidth);
     std::size_t i = 0;
     char* o = out;
     for (; i + kWidth <= n; i += kWidth, o += 12) {

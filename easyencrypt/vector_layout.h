@@ -20,15 +20,25 @@ namespace easyencrypt::detail {
 static_assert(AVAILABLE_CHARS == "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ",
               "the vector paths are written for this alphabet order");
 
-// The shift of each key byte (0..62, forward or back), repeated so that the
-// shifts of any `width` consecutive text bytes are one unaligned load starting at
-// the key position of the first of them. An empty key acts as one byte outside
-// the alphabet, as in KeySlots.
+// The shift of every byte as a key byte, forward or back (0..62).
+constexpr std::array<std::uint8_t, 256> makeShifts(bool forward) {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const int ahead = (kPositions[c] + kAlphabetSize) % kAlphabetSize;
+        t[c] = static_cast<std::uint8_t>(forward ? ahead : (kAlphabetSize - ahead) % kAlphabetSize);
+    }
+    return t;
+}
+inline constexpr std::array<std::uint8_t, 256> kForwardShifts = makeShifts(true);
+inline constexpr std::array<std::uint8_t, 256> kBackShifts = makeShifts(false);
+
+// The shifts of the key's bytes, repeated so that the shifts of any `width`
+// consecutive text bytes are one unaligned load starting at the key position of
+// the first of them. An empty key acts as a NUL byte, outside the alphabet.
 class KeyShifts {
 public:
-    enum Direction { forward, back };
-
-    KeyShifts(const std::string& key, Direction direction, std::size_t width) {
+    KeyShifts(const std::string& key, const std::array<std::uint8_t, 256>& shiftOf,
+              std::size_t width) {
         period_ = key.empty() ? 1 : key.size();
         step_ = width % period_;
         const std::size_t count = period_ + width;
@@ -36,12 +46,9 @@ public:
             heap_.resize(count);
             shifts_ = heap_.data();
         }
-        for (std::size_t i = 0, k = 0; i < count; ++i, k = k + 1 == period_ ? 0 : k + 1) {
-            const int position = key.empty() ? -1 : kPositions[static_cast<unsigned char>(key[k])];
-            const int ahead = (position + kAlphabetSize) % kAlphabetSize;
-            shifts_[i] = static_cast<std::uint8_t>(
-                direction == forward ? ahead : (kAlphabetSize - ahead) % kAlphabetSize);
-        }
+        for (std::size_t i = 0; i < period_; ++i)
+            shifts_[i] = shiftOf[key.empty() ? 0 : static_cast<unsigned char>(key[i])];
+        for (std::size_t i = period_; i < count; ++i) shifts_[i] = shifts_[i - period_];
     }
     KeyShifts(const KeyShifts&) = delete;
     KeyShifts& operator=(const KeyShifts&) = delete;
@@ -72,9 +79,12 @@ constexpr bool decodable(int c) { return kPositions[c] >= 0 || c == '+' || c == 
 
 // Bytes outside the decodable ones by their nibbles: a bit per high nibble 2..7
 // and one for all others, set in the low nibble's entry where that pair is not
-// decodable. A byte is not decodable when the two entries share a bit.
+// decodable. A byte is not decodable when the two entries share a bit. The high
+// nibble 2 has the top bit, so that "+" and "/" are found the same way.
 constexpr std::uint8_t highNibbleBit(int high) {
-    return static_cast<std::uint8_t>(high >= 2 && high <= 7 ? 1 << (high - 2) : 0x40);
+    return static_cast<std::uint8_t>(high == 2                ? 0x80
+                                     : high >= 3 && high <= 7 ? 1 << (high - 3)
+                                                              : 0x40);
 }
 constexpr Nibbles makeHighNibbleBits() {
     Nibbles t{};
@@ -95,11 +105,25 @@ alignas(16) inline constexpr Nibbles kUndecodableByLowNibble = makeUndecodableBy
 alignas(16) inline constexpr SignedNibbles kPositionOffsets = {
     0, 0, 62 - ' ', 52 - '0', 26 - 'A', 26 - 'A', 0 - 'a', 0 - 'a', 0, 0, 0, 0, 0, 0, 0, 0};
 
-// Added to a position to give its byte, by a range index: 13 for 0..25, 0 for
-// 26..51, position - 51 for the digits and the space (see asciiIndex in the paths).
+// Positions and digits are looked up by a range index: 13 for 0..25, 0 for
+// 26..51, the number less 51 for 52..63 (see rangeIndex in the paths).
+//
+// Added to a position to give its byte.
 alignas(16) inline constexpr SignedNibbles kAsciiOffsets = {
     'A' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
     '0' - 52, '0' - 52, '0' - 52, ' ' - 62, 0,        'a',      0,        0};
+// Added to a position to give its digit, and to a digit to give its position:
+// a..z and A..Z trade places, the digits keep their number. The space (62) gets
+// 128, a digit that does not decode.
+alignas(16) inline constexpr SignedNibbles kSwapOffsets = {-26, 0, 0, 0,  0, 0,  0, 0,
+                                                           0,   0, 0, 66, 0, 26, 0, 0};
+
+// "+" and "/" by their low nibble: the top bit, shared with the high nibble 2,
+// and the digits 62 and 63.
+alignas(16) inline constexpr Nibbles kPlusSlashBits = {0, 0, 0, 0,    0, 0, 0, 0,
+                                                       0, 0, 0, 0x80, 0, 0, 0, 0x80};
+alignas(16) inline constexpr Nibbles kPlusSlashDigits = {0, 0, 0, 0,  0, 0, 0, 0,
+                                                         0, 0, 0, 62, 0, 0, 0, 63};
 
 // The characters of the base64 digits 62 and 63, by their low nibble.
 alignas(16) inline constexpr Nibbles kPlusSlash = {0, 0, 0, 0, 0, 0, 0,   0,
