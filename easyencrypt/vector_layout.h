@@ -11,9 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "tables.h"
+#include "codec.h"
 
 namespace easyencrypt::detail {
 
@@ -21,40 +20,29 @@ static_assert(AVAILABLE_CHARS == "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRST
               "the vector paths are written for this alphabet order");
 
 // The shift of every byte as a key byte, forward or back (0..62).
-constexpr std::array<std::uint8_t, 256> makeShifts(bool forward) {
-    std::array<std::uint8_t, 256> t{};
+constexpr ByteTable makeShifts(bool forward) {
+    ByteTable t{};
     for (int c = 0; c < 256; ++c) {
         const int ahead = (kPositions[c] + kAlphabetSize) % kAlphabetSize;
         t[c] = static_cast<std::uint8_t>(forward ? ahead : (kAlphabetSize - ahead) % kAlphabetSize);
     }
     return t;
 }
-inline constexpr std::array<std::uint8_t, 256> kForwardShifts = makeShifts(true);
-inline constexpr std::array<std::uint8_t, 256> kBackShifts = makeShifts(false);
+inline constexpr ByteTable kForwardShifts = makeShifts(true);
+inline constexpr ByteTable kBackShifts = makeShifts(false);
 
-// The shifts of the key's bytes, repeated so that the shifts of any `width`
-// consecutive text bytes are one unaligned load starting at the key position of
-// the first of them. An empty key acts as a NUL byte, outside the alphabet.
+// The shifts of the key's bytes, laid out once per call so that the shifts of
+// any `width` consecutive text bytes are one unaligned load starting at the key
+// position of the first of them.
 class KeyShifts {
 public:
-    KeyShifts(const std::string& key, const std::array<std::uint8_t, 256>& shiftOf,
-              std::size_t width) {
-        period_ = key.empty() ? 1 : key.size();
-        step_ = width % period_;
-        const std::size_t count = period_ + width;
-        if (count > sizeof inline_) {
-            heap_.resize(count);
-            shifts_ = heap_.data();
-        }
-        for (std::size_t i = 0; i < period_; ++i)
-            shifts_[i] = shiftOf[key.empty() ? 0 : static_cast<unsigned char>(key[i])];
-        for (std::size_t i = period_; i < count; ++i) shifts_[i] = shifts_[i - period_];
-    }
-    KeyShifts(const KeyShifts&) = delete;
-    KeyShifts& operator=(const KeyShifts&) = delete;
+    KeyShifts(const std::string& key, const ByteTable& shiftOf, std::size_t width)
+        : period_(key.empty() ? 1 : key.size()),
+          step_(width % period_),
+          shifts_(key, shiftOf, period_ + width) {}
 
     // The shifts of the next `width` text bytes.
-    const std::uint8_t* current() const { return shifts_ + at_; }
+    const std::uint8_t* current() const { return shifts_.data() + at_; }
     // The key position of the next text byte.
     std::size_t position() const { return at_; }
     void advance() {
@@ -63,11 +51,9 @@ public:
     }
 
 private:
-    std::uint8_t inline_[160];
-    std::vector<std::uint8_t> heap_;
-    std::uint8_t* shifts_ = inline_;
-    std::size_t period_ = 1;
-    std::size_t step_ = 0;
+    std::size_t period_;
+    std::size_t step_;
+    RepeatedKey shifts_;
     std::size_t at_ = 0;
 };
 
