@@ -18,13 +18,18 @@ namespace {
 
 constexpr int kLongestKey = 70;
 
-std::string keyOfLength(std::mt19937& rng, std::size_t length) {
-    std::string key(length, '\0');
+std::string bytesOfLength(std::mt19937& rng, std::size_t length) {
+    std::string bytes(length, '\0');
     std::uniform_int_distribution<int> byte(0, 255);
-    // Every other key only from the alphabet; the rest with bytes outside it too.
-    const bool onlyAlphabet = length % 2 == 0;
-    for (char& c : key)
-        c = onlyAlphabet ? AVAILABLE_CHARS[byte(rng) % 63] : static_cast<char>(byte(rng));
+    for (char& c : bytes) c = static_cast<char>(byte(rng));
+    return bytes;
+}
+
+// Every other key only from the alphabet; the rest with bytes outside it too.
+std::string keyOfLength(std::mt19937& rng, std::size_t length) {
+    std::string key = bytesOfLength(rng, length);
+    if (length % 2 == 0)
+        for (char& c : key) c = AVAILABLE_CHARS[static_cast<unsigned char>(c) % 63];
     return key;
 }
 
@@ -81,7 +86,7 @@ TEST_P(CipherPathTest, DecodingStopsAtTheFirstByteThatDoesNotDecode) {
     for (int keyLength = 0; keyLength <= kLongestKey; ++keyLength) {
         const std::string key = keyOfLength(rng, keyLength);
         // 160 characters: five steps of 32, ten of 16.
-        const std::string encoded = reference::encode(keyOfLength(rng, 120));
+        const std::string encoded = reference::encode(bytesOfLength(rng, 120));
         for (std::size_t at = 0; at < 64; ++at) {
             for (const char stop : {'=', ' ', outside[at % outside.size()]}) {
                 std::string stopped = encoded;
