@@ -17,6 +17,9 @@ namespace easyencrypt::detail {
 
 namespace {
 constexpr std::size_t kWidth = 32;
+// Enciphering reads two 16-byte lanes, 12 bytes apart, and uses 24 of the bytes.
+constexpr std::size_t kTextStep = 24;
+constexpr std::size_t kTextRead = 12 + 16;
 
 template <class Table>
 AVX2 inline __m256i table(const Table& t) {
@@ -102,10 +105,10 @@ AVX2 inline __m256i shiftedCharacters(__m256i digits, __m256i ahead) {
 }  // namespace
 
 AVX2 void encipherAvx2(const unsigned char* in, std::size_t n, const std::string& key, char* out) {
-    if (n < 28) return encipherScalar(in, n, key, 0, out);
+    if (n < kTextRead) return encipherScalar(in, n, key, 0, out);
     KeyShifts shifts(key, kForwardShifts, kWidth);
     std::size_t i = 0;
-    for (; i + 28 <= n; i += 24, out += kWidth) {  // two 16-byte loads, 12 bytes apart
+    for (; i + kTextRead <= n; i += kTextStep, out += kWidth) {
         const __m256i bytes = _mm256_inserti128_si256(
             _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i))),
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 12)), 1);
