@@ -3,6 +3,7 @@
 // to or from a byte of text.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -86,46 +87,63 @@ inline std::size_t decodeBase64(std::size_t n, Source& source, char* out) {
     return static_cast<std::size_t>(o - out);
 }
 
-// The key's slots, repeated as the text advances: one slot per text byte; an
-// empty key acts as a key made of one byte outside the alphabet. The slots are
-// laid out so that four consecutive ones can always be read without wrapping.
-class KeySlots {
+// The values of a key's bytes in a table, repeated over `count` text positions
+// from the key's first byte; an empty key counts as a NUL byte, which is outside
+// the alphabet. Keys are short: their values live in the object unless they are
+// long.
+class RepeatedKey {
 public:
-    explicit KeySlots(const std::string& key) {
-        const std::size_t size = key.empty() ? 1 : key.size();
-        period_ = size;
-        while (period_ < 4) period_ += size;
-        const std::size_t count = period_ + 3;
+    RepeatedKey(const std::string& key, const ByteTable& valueOf, std::size_t count) {
         if (count > sizeof inline_) {
             heap_.resize(count);
-            slots_ = heap_.data();
+            values_ = heap_.data();
         }
-        for (std::size_t i = 0, k = 0; i < count; ++i, k = k + 1 == size ? 0 : k + 1)
-            slots_[i] = key.empty() ? 0 : keySlot(static_cast<unsigned char>(key[k]));
+        const std::size_t size = std::min(key.empty() ? 1 : key.size(), count);
+        for (std::size_t i = 0; i < size; ++i)
+            values_[i] = valueOf[key.empty() ? 0 : static_cast<unsigned char>(key[i])];
+        for (std::size_t i = size; i < count; ++i) values_[i] = values_[i - size];
     }
-    KeySlots(const KeySlots&) = delete;
-    KeySlots& operator=(const KeySlots&) = delete;
+    RepeatedKey(const RepeatedKey&) = delete;
+    RepeatedKey& operator=(const RepeatedKey&) = delete;
+
+    const std::uint8_t* data() const { return values_; }
+
+private:
+    std::uint8_t inline_[160];
+    std::vector<std::uint8_t> heap_;
+    std::uint8_t* values_ = inline_;
+};
+
+// The key's slots as the text advances, one slot per text byte, laid out so that
+// four consecutive ones can always be read without wrapping. The first text byte
+// takes the key byte at start (counted modulo the key's size).
+class KeySlots {
+public:
+    explicit KeySlots(const std::string& key, std::size_t start = 0)
+        : period_(periodOf(key.empty() ? 1 : key.size())),
+          slots_(key, kKeySlots, period_ + 3),
+          at_(start % (key.empty() ? 1 : key.size())) {}
 
     // The slots of the next four text bytes.
     const std::uint8_t* next4() {
-        const std::uint8_t* four = slots_ + at_;
+        const std::uint8_t* four = slots_.data() + at_;
         at_ += 4;
         if (at_ >= period_) at_ -= period_;
         return four;
     }
     std::uint8_t next() {
-        const std::uint8_t slot = slots_[at_];
+        const std::uint8_t slot = slots_.data()[at_];
         if (++at_ == period_) at_ = 0;
         return slot;
     }
 
 private:
-    // Keys are short: their slots live in the object unless they are long.
-    std::uint8_t inline_[96];
-    std::vector<std::uint8_t> heap_;
-    std::uint8_t* slots_ = inline_;
-    std::size_t period_ = 0;
-    std::size_t at_ = 0;
+    // The smallest multiple of the key's size that is at least four.
+    static std::size_t periodOf(std::size_t size) { return (3 / size + 1) * size; }
+
+    std::size_t period_;
+    RepeatedKey slots_;
+    std::size_t at_;
 };
 
 }  // namespace easyencrypt::detail

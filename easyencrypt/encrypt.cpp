@@ -1,53 +1,92 @@
-// Both directions run in one pass with the fused tables: no intermediate base64
-// text and no extended key is built.
+// The entry points and the choice of path: made once, from what the processor
+// reports, on the first call.
 #include "encrypt.h"
 
+#include <stdexcept>
+
+#include "cipher_paths.h"
 #include "codec.h"
 
 namespace easyencrypt {
 
 namespace {
-// Writes each base64 digit as its character shifted forward by the key.
-struct EncipherSink {
-    char* out;
-    detail::KeySlots slots;
-    void put4(const unsigned* d) {
-        const std::uint8_t* s = slots.next4();
-        for (int k = 0; k < 4; ++k) out[k] = detail::kEncodeShift[s[k]][d[k]];
-        out += 4;
-    }
-    void put(int v) {
-        const std::uint8_t slot = slots.next();  // "=" uses up its key byte too
-        *out++ = v < 0 ? '=' : detail::kEncodeShift[slot][v];
-    }
+using Encipher = void (*)(const unsigned char*, std::size_t, const std::string&, char*);
+using Decipher = std::size_t (*)(const unsigned char*, std::size_t, const std::string&, char*);
+
+struct PathFunctions {
+    Encipher encipher;
+    Decipher decipher;
 };
 
-// Reads each cipher byte as the base64 digit it becomes when shifted back.
-struct DecipherSource {
-    const unsigned char* in;
-    detail::KeySlots slots;
-    void next4(std::uint32_t* v) {
-        const std::uint8_t* s = slots.next4();
-        for (int k = 0; k < 4; ++k) v[k] = detail::kShiftBackDecode[s[k]][in[k]];
-        in += 4;
-    }
-    std::uint32_t next() { return detail::kShiftBackDecode[slots.next()][*in++]; }
-};
-}  // namespace
+void encipherPortable(const unsigned char* in, std::size_t n, const std::string& key, char* out) {
+    detail::encipherScalar(in, n, key, 0, out);
+}
+std::size_t decipherPortable(const unsigned char* in, std::size_t n, const std::string& key,
+                             char* out) {
+    return detail::decipherScalar(in, n, key, 0, out);
+}
 
-std::string encrypt(std::string_view msg, const std::string& key) {
+PathFunctions functionsOf(CipherPath path) {
+#ifdef EASYENCRYPT_VECTOR_PATHS
+    if (path == CipherPath::avx2) return {detail::encipherAvx2, detail::decipherAvx2};
+    if (path == CipherPath::ssse3) return {detail::encipherSsse3, detail::decipherSsse3};
+#endif
+    (void)path;
+    return {encipherPortable, decipherPortable};
+}
+
+const PathFunctions& fastest() {
+    static const PathFunctions functions = [] {
+        for (CipherPath path : {CipherPath::avx2, CipherPath::ssse3})
+            if (pathSupported(path)) return functionsOf(path);
+        return functionsOf(CipherPath::scalar);
+    }();
+    return functions;
+}
+
+PathFunctions supportedFunctions(CipherPath path) {
+    if (!pathSupported(path))
+        throw std::logic_error("the cipher path is not supported on this processor");
+    return functionsOf(path);
+}
+
+std::string runEncipher(Encipher encipher, std::string_view msg, const std::string& key) {
     std::string out(detail::encodedLength(msg.size()), '\0');
-    EncipherSink sink{out.data(), detail::KeySlots(key)};
-    detail::encodeBase64(reinterpret_cast<const unsigned char*>(msg.data()), msg.size(), sink);
+    encipher(reinterpret_cast<const unsigned char*>(msg.data()), msg.size(), key, out.data());
     return out;
 }
 
-std::string decrypt(std::string_view encrypted_msg, const std::string& key) {
-    std::string out(detail::maxDecodedLength(encrypted_msg.size()), '\0');
-    DecipherSource source{reinterpret_cast<const unsigned char*>(encrypted_msg.data()),
-                          detail::KeySlots(key)};
-    out.resize(detail::decodeBase64(encrypted_msg.size(), source, out.data()));
+std::string runDecipher(Decipher decipher, std::string_view encrypted_msg, const std::string& key) {
+    std::string out(detail::maxDecodedLength(encrypted_msg.size()) + detail::kStoreSlack, '\0');
+    out.resize(decipher(reinterpret_cast<const unsigned char*>(encrypted_msg.data()),
+                        encrypted_msg.size(), key, out.data()));
     return out;
+}
+}  // namespace
+
+bool pathSupported(CipherPath path) {
+#ifdef EASYENCRYPT_VECTOR_PATHS
+    __builtin_cpu_init();
+    if (path == CipherPath::avx2) return __builtin_cpu_supports("avx2");
+    if (path == CipherPath::ssse3) return __builtin_cpu_supports("ssse3");
+#endif
+    return path == CipherPath::scalar;
+}
+
+std::string encrypt(std::string_view msg, const std::string& key) {
+    return runEncipher(fastest().encipher, msg, key);
+}
+
+std::string decrypt(std::string_view encrypted_msg, const std::string& key) {
+    return runDecipher(fastest().decipher, encrypted_msg, key);
+}
+
+std::string encryptWith(CipherPath path, std::string_view msg, const std::string& key) {
+    return runEncipher(supportedFunctions(path).encipher, msg, key);
+}
+
+std::string decryptWith(CipherPath path, std::string_view encrypted_msg, const std::string& key) {
+    return runDecipher(supportedFunctions(path).decipher, encrypted_msg, key);
 }
 
 }  // namespace easyencrypt

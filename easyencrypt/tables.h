@@ -34,6 +34,16 @@ constexpr std::uint8_t keySlot(unsigned char keyByte) {
     return static_cast<std::uint8_t>(kPositions[keyByte] + 1);
 }
 
+using ByteTable = std::array<std::uint8_t, 256>;
+
+constexpr ByteTable makeKeySlots() {
+    ByteTable t{};
+    for (int c = 0; c < 256; ++c) t[c] = keySlot(static_cast<unsigned char>(c));
+    return t;
+}
+// The slot of every byte as a key byte.
+inline constexpr ByteTable kKeySlots = makeKeySlots();
+
 // The byte c shifted forward (sign 1) or back (sign -1) by the key position slot-1.
 constexpr unsigned char shifted(unsigned char c, int slot, int sign) {
     const int p = kPositions[c];

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "easyencrypt/b64.h"
+#include "easyencrypt/cipher_paths.h"
 #include "easyencrypt/encrypt.h"
 #include "easyencrypt/vigenere.h"
 #include "fuzz_support.h"
@@ -30,9 +31,12 @@ void checkDecoding(const std::string& text) {
 void checkDeciphering(const std::string& text, const std::string& key) {
     using namespace easyencrypt;
     const std::string plain = decrypt(text, key);
-    // The one-pass decipher agrees with the two steps it fuses.
+    // The one-pass decipher agrees with the two steps it fuses, on every path.
     fuzz::require(plain == base64_decode(decrypt_vigenere(text, extend_key(text, key))),
                   "decrypt differs from shifting back and decoding");
+    for (CipherPath path : {CipherPath::scalar, CipherPath::ssse3, CipherPath::avx2})
+        if (pathSupported(path))
+            fuzz::require(decryptWith(path, text, key) == plain, "the cipher paths differ");
 }
 }  // namespace
 

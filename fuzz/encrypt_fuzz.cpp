@@ -2,6 +2,7 @@
 #include <string>
 
 #include "easyencrypt/b64.h"
+#include "easyencrypt/cipher_paths.h"
 #include "easyencrypt/encrypt.h"
 #include "easyencrypt/vigenere.h"
 #include "fuzz_support.h"
@@ -19,10 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(
             AVAILABLE_CHARS.find(c) != std::string_view::npos || c == '+' || c == '/' || c == '=',
             "a cipher byte outside the stored alphabet");
-    // The one-pass encipher agrees with the two steps it fuses.
+    // The one-pass encipher agrees with the two steps it fuses, on every path.
     const std::string encoded = base64_encode(text);
     fuzz::require(cipher == encrypt_vigenere(encoded, extend_key(encoded, key)),
                   "encrypt differs from encoding and shifting forward");
+    for (CipherPath path : {CipherPath::scalar, CipherPath::ssse3, CipherPath::avx2})
+        if (pathSupported(path))
+            fuzz::require(encryptWith(path, text, key) == cipher, "the cipher paths differ");
     // Deciphering undoes the shift under every key; ASCII text comes back whole.
     const std::string back = decrypt(cipher, key);
     fuzz::require(back == base64_decode(encoded), "decrypt does not undo encrypt");
