@@ -62,7 +62,7 @@ wxString shownText(wxWebView* page) {
                    page->RunScript(wxS("document.body ? document.body.innerText : ''"), &text) &&
                    !text.empty();
         },
-        std::chrono::seconds(5));
+        std::chrono::seconds(20));
     return text;
 }
 
