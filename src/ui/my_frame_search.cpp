@@ -56,8 +56,8 @@ void MyFrame::SearchWithinAct(wxCommandEvent&) {
         webView->ClearSelection();
         pageFinder->Find(text, [text](long found) {
             if (found == wxNOT_FOUND) {
-                wxMessageBox(wxS("Search \"") + text + wxS("\" not found"),
-                             wxMessageBoxCaptionStr, wxOK | wxCENTRE);
+                wxMessageBox(wxS("Search \"") + text + wxS("\" not found"), wxMessageBoxCaptionStr,
+                             wxOK | wxCENTRE);
                 return;
             }
             wxLogMessage(wxS("Matches: %s for \"%s\""), wxString::Format("%ld", found), text);

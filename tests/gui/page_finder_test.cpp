@@ -1,17 +1,17 @@
 // The page finder on a small page whose shown text differs from its source:
 // its counts and steps must agree with what a reader sees (the page's innerText).
+#include "ui/page_finder.h"
+
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/webview.h>
 
 #include "gui_test.h"
-#include "ui/page_finder.h"
 
 namespace {
 const char kFixture[] = R"HTML(<html><head><title>Finder fixture</title></head><body>
 <h1>Open Shelves</h1>
-<p>The library keeps open&nbsp;shelves for its collections.</p>
-<p>Enacted by the council: readers find open
+<p>The library keeps open&nbsp;shelves for its collections.</p><p>Enacted by the council: readers find open
       shelves in every hall.</p>
 <ul><li>Reading rooms are open</li><li>Shelves close at nine</li></ul>
 <p>The <b>OPEN SHEL</b>ves hold the <a href="#top">coll</a>ections of the city.</p>
@@ -74,13 +74,14 @@ protected:
     }
     // The selected text, folded.
     wxString selection() { return script(wxString(kFold) + "; fold(String(getSelection()))"); }
-    // Per highlighted match, in order, its marks' text, folded, joined by '|'.
+    // The highlighted matches, in order, each folded, joined by '|'.
     wxString highlights() {
         return script(wxString(kFold) +
-                      "; var by = []; document.querySelectorAll('mark[data-statora-find]')"
-                      ".forEach(function (m) { var k = +m.getAttribute('data-statora-find');"
-                      " by[k] = (by[k] || '') + m.textContent; });"
-                      "by.map(fold).join('|')");
+                      "; var h = CSS.highlights.get('statora-find'), all = [];"
+                      "if (h) h.forEach(function (s) { var r = document.createRange();"
+                      " r.setStart(s.startContainer, s.startOffset);"
+                      " r.setEnd(s.endContainer, s.endOffset); all.push(fold(r.toString())); });"
+                      "all.join('|')");
     }
 };
 

@@ -41,7 +41,10 @@ protected:
             "String((document.body.innerText.toLowerCase().match(/%s/g) || []).length)",
             lowerCaseText)));
     }
-    int marks() { return wxAtoi(script("String(document.querySelectorAll('mark').length)")); }
+    // How many matches the page shows highlighted.
+    int marks() {
+        return wxAtoi(script("var h = CSS.highlights.get('statora-find'); String(h ? h.size : 0)"));
+    }
 };
 
 TEST_F(SearchTest, WithoutAViewedActBothSayWhatIsMissing) {
