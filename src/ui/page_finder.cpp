@@ -46,14 +46,17 @@ void PageFinder::Find(const wxString& text, std::function<void(long)> done) {
     // The script runs a nested event loop: a find asked for from inside it is
     // taken up here once the running one is done.
     if (running_) return;
-    running_ = true;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }  // also when a done throws: later finds still run
+    } running(running_);
     while (!waiting_.empty()) {
         Request request = std::move(waiting_.front());
         waiting_.pop_front();
         const long found = findNow(request.text);
         if (request.done) request.done(found);
     }
-    running_ = false;
 }
 
 long PageFinder::findNow(const wxString& text) {

@@ -66,7 +66,7 @@ protected:
     }
     // Matches of the needle in the text the page shows, as the page counts them.
     long shownCount(const wxString& needle) {
-        return wxAtol(script(wxString(kFold) + "; var t = document.body.innerText" +
+        return wxAtol(script(wxString("var t = document.body.innerText") +
                              ".replace(/\\u00a0/g, ' ').toLowerCase(), n = " + jsString(needle) +
                              ".replace(/\\u00a0/g, ' ').toLowerCase(), c = 0;" +
                              "for (var i = t.indexOf(n); n && i !== -1; i = t.indexOf(n, i + " +
