@@ -39,12 +39,12 @@ double measureFind(wxWebView* view, int matches, int runs, long& found) {
     ui::PageFinder finder(view);
     std::vector<double> times;
     for (int run = 0; run <= runs; ++run) {  // run 0 warms up
-        finder.Find(wxString());             // clears the marks: the next find counts afresh
+        finder.Find(wxString(), nullptr);    // clears the marks: the next find counts afresh
         const auto start = Clock::now();
-        found = finder.Find(kNeedle);
+        finder.Find(kNeedle, [&found](long result) { found = result; });
         if (run > 0) times.push_back(millis(start, Clock::now()));
     }
-    finder.Find(wxString());
+    finder.Find(wxString(), nullptr);
     return median(times);
 }
 

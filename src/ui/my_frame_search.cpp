@@ -1,4 +1,5 @@
 // Find in the page and search within the viewed act.
+#include <wx/app.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
@@ -13,17 +14,25 @@ bool noActViewed(const wxString& act, const wxString& country, const wxString& m
     wxMessageBox(message, strappName, wxICON_INFORMATION | wxCLOSE, nullptr);
     return true;
 }
+
+// The log shows its messages when the toolkit next goes idle. The find's
+// script ran an event loop of its own, which went idle before the message was
+// written: without a wake-up it would wait for the next mouse move or key.
+void showLogNow() { wxWakeUpIdle(); }
 }  // namespace
 
 void MyFrame::onSearch(wxCommandEvent&) {
     if (noActViewed(strActSelected, strCountrySelected, wxS("Please Select Country and Act")))
         return;
     webView->ClearSelection();
-    const long found = pageFinder->Find(searchIndividiualSections->GetValue());
-    if (found == wxNOT_FOUND)
-        wxMessageBox(wxS("Search not found"), wxMessageBoxCaptionStr, wxOK | wxCENTRE);
-    else
+    pageFinder->Find(searchIndividiualSections->GetValue(), [](long found) {
+        if (found == wxNOT_FOUND) {
+            wxMessageBox(wxS("Search not found"), wxMessageBoxCaptionStr, wxOK | wxCENTRE);
+            return;
+        }
         wxLogMessage(wxS("Matches: %s "), wxString::Format("%ld", found));
+        showLogNow();
+    });
 }
 
 void MyFrame::SearchWithinAct(wxCommandEvent&) {
@@ -45,11 +54,14 @@ void MyFrame::SearchWithinAct(wxCommandEvent&) {
     // The page loads in the background: the find runs once it has loaded.
     pageFinder->RunAfterLoad([this, text] {
         webView->ClearSelection();
-        const long found = pageFinder->Find(text);
-        if (found == wxNOT_FOUND)
-            wxMessageBox(wxS("Search \"") + text + wxS("\" not found"), wxMessageBoxCaptionStr,
-                         wxOK | wxCENTRE);
-        else
+        pageFinder->Find(text, [text](long found) {
+            if (found == wxNOT_FOUND) {
+                wxMessageBox(wxS("Search \"") + text + wxS("\" not found"), wxMessageBoxCaptionStr,
+                             wxOK | wxCENTRE);
+                return;
+            }
             wxLogMessage(wxS("Matches: %s for \"%s\""), wxString::Format("%ld", found), text);
+            showLogNow();
+        });
     });
 }

@@ -1,17 +1,19 @@
 // Finding text in the page shown by a web view, with the semantics the reader
 // relies on (WebKitGTK's own find counts differently and slows down with the
 // square of the hits):
-//  - a text not searched before in this page: every match, letter case ignored,
-//    is highlighted, the first is selected, and the number of matches is
-//    returned (-1 when there is none);
+//  - a text not searched before in this page: every match in the text as it is
+//    shown, letter case ignored, is highlighted, the first is selected, and the
+//    number of matches is the result (-1 when there is none);
 //  - the same text again: the next match is selected and its position (from 0)
-//    returned; -1 past the last one (no wrap-around);
+//    is the result; -1 past the last one (no wrap-around);
 //  - the empty text clears the highlighting and the state.
-// A new page starts afresh. The work is done by a script in the page.
+// A new page starts afresh. The work is done by a script in the page
+// (page_finder.js), which runs while the toolkit's events run.
 #pragma once
 
 #include <wx/webview.h>
 
+#include <deque>
 #include <functional>
 
 namespace ui {
@@ -23,7 +25,10 @@ public:
     PageFinder(const PageFinder&) = delete;
     PageFinder& operator=(const PageFinder&) = delete;
 
-    long Find(const wxString& text);
+    // Finds text and hands the result to done. Finds run one at a time: one
+    // asked for while another runs (from an event handled meanwhile) waits and
+    // runs after that one and its done, as if asked afterwards.
+    void Find(const wxString& text, std::function<void(long)> done);
 
     // Forgets the last find without touching the page: for a page that is
     // about to be replaced, which takes its highlighting with it.
@@ -41,13 +46,20 @@ public:
 private:
     void onLoaded(wxWebViewEvent& event);
     void onScriptResult(wxWebViewEvent& event);
-    bool run(const wxString& script, long& result);
+    long findNow(const wxString& text);
+    bool run(const wxString& call, long& result);
+
+    struct Request {
+        wxString text;
+        std::function<void(long)> done;
+    };
 
     wxWebView* view_;
     wxString text_;
     long count_ = 0;
     long current_ = -1;
     bool running_ = false;
+    std::deque<Request> waiting_;
     bool loading_ = false;
     wxString expectedTitle_;
     std::function<void()> pending_;

@@ -57,6 +57,10 @@ bool runEventsUntil(const std::function<bool()>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(10));
 // Runs the toolkit's events for a while.
 void runEventsFor(std::chrono::milliseconds time);
+// Runs the toolkit's own loop, as the program's main loop does when no input
+// comes: idle time (where the log shows its messages) only when something asks
+// for it. Until done() is true or the time is up; returns done().
+bool runToolkitLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
 // Destroys the window, when it still exists, and runs events until it is gone;
 // returns whether it went.

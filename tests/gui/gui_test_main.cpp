@@ -80,6 +80,13 @@ bool runEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds
     return done();
 }
 
+bool runToolkitLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end)
+        wxEventLoopBase::GetActive()->DispatchTimeout(10);
+    return done();
+}
+
 void click(wxWindow* button) {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);

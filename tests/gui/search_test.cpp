@@ -29,7 +29,22 @@ protected:
         search.SetEventObject(findField());
         findField()->HandleWindowEvent(search);
     }
-    int marks() { return wxAtoi(script("String(document.querySelectorAll('mark').length)")); }
+    // As Enter in the find field: the event waits for the event loop.
+    void queueFindInPage(const wxString& text) {
+        findField()->SetValue(text);
+        wxCommandEvent search(wxEVT_SEARCH, ID_SEARCH_IND_SEC);
+        search.SetEventObject(findField());
+        findField()->GetEventHandler()->AddPendingEvent(search);
+    }
+    int countOnPage(const char* lowerCaseText) {
+        return wxAtoi(script(wxString::Format(
+            "String((document.body.innerText.toLowerCase().match(/%s/g) || []).length)",
+            lowerCaseText)));
+    }
+    // How many matches the page shows highlighted.
+    int marks() {
+        return wxAtoi(script("var h = CSS.highlights.get('statora-find'); String(h ? h.size : 0)"));
+    }
 };
 
 TEST_F(SearchTest, WithoutAViewedActBothSayWhatIsMissing) {
@@ -43,8 +58,7 @@ TEST_F(SearchTest, WithoutAViewedActBothSayWhatIsMissing) {
 
 TEST_F(SearchTest, FindInPageCountsStepsAndEnds) {
     showSection(kCountry, kAct, {"1.", "1.1"});
-    const int count = wxAtoi(
-        script("String((document.body.innerText.toLowerCase().match(/contribut/g) || []).length)"));
+    const int count = countOnPage("contribut");
     ASSERT_GE(count, 2);
 
     guitest::LogRecorder log;
@@ -63,6 +77,47 @@ TEST_F(SearchTest, FindInPageCountsStepsAndEnds) {
     findInPage("no such words here");
     EXPECT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(marks(), 0);
+}
+
+TEST_F(SearchTest, AFindThatComesWhileOneRunsRunsAfterIt) {
+    showSection(kCountry, kAct, {"1.", "1.1"});
+    const int count = countOnPage("contribut");
+    ASSERT_GE(count, 2);
+
+    guitest::LogRecorder log;
+    queueFindInPage("contribut");  // Enter twice, quickly
+    queueFindInPage("contribut");
+    guitest::runEventsUntil([&] { return log.lines().size() >= 2 || !dialogs.shown().empty(); });
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().message;
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], wxString::Format("Matches: %d ", count));
+    EXPECT_EQ(log.lines()[1], wxString("Matches: 1 "));
+}
+
+// The toolkit's log shows its messages in a message box when it goes idle.
+TEST_F(SearchTest, TheMatchCountShowsWithoutFurtherInput) {
+    showSection(kCountry, kAct, {"1.", "1.1"});
+    const int count = countOnPage("contribut");
+    findInPage("contribut");
+    ASSERT_TRUE(guitest::runToolkitLoopUntil([&] { return !dialogs.shown().empty(); },
+                                             std::chrono::seconds(2)));
+    EXPECT_EQ(dialogs.shown().back().message, wxString::Format("Matches: %d ", count));
+
+    // The same after a section chosen in the search within the act.
+    SearchDialogDriver driver(dialogs);
+    driver.onShow = [](SearchDialogDriver::Controls& c) {
+        c.search("Larger Work");
+        c.list->SelectRow(0);
+        c.press(c.view);
+    };
+    openSearch();
+    ASSERT_TRUE(driver.ran);
+    ASSERT_TRUE(guitest::runToolkitLoopUntil(
+        [&] { return dialogs.shown().back().message.StartsWith("Matches: "); },
+        std::chrono::seconds(5)))
+        << dialogs.shown().back().message;
+    EXPECT_EQ(dialogs.shown().back().message,
+              wxString::Format("Matches: %d for \"Larger Work\"", marks()));
 }
 
 TEST_F(SearchTest, TheDialogListsSearchesAndShowsTheChosenSection) {
