@@ -176,19 +176,24 @@ ShownText.prototype.rawAt = function(s, at, isEnd) {
 
 // Matches are highlighted by the page's own highlight painting: the document
 // is not changed, so nothing has to be laid out again.
+// The selected match has a highlight of its own, painted over the others, so
+// that it shows also while the page does not have the focus.
 var HIGHLIGHT = 'statora-find';
+var CURRENT = 'statora-find-current';
 
 function Finder() {
     this.ran = false;   // whether a find ran in this document
     this.matches = [];  // the static range of each match, in document order
     var style = document.createElement('style');
     style.textContent =
-        '::highlight(' + HIGHLIGHT + ') { background-color: #ffff00; color: #000000; }';
+        '::highlight(' + HIGHLIGHT + ') { background-color: #ffff00; color: #000000; }' +
+        '::highlight(' + CURRENT + ') { background-color: #ff9632; color: #000000; }';
     (document.head || document.documentElement).appendChild(style);
 }
 
 Finder.prototype.find = function(needle) {
     CSS.highlights.delete(HIGHLIGHT);
+    CSS.highlights.delete(CURRENT);
     window.getSelection().removeAllRanges();
     this.matches = [];
     this.ran = true;
@@ -219,6 +224,9 @@ Finder.prototype.select = function(k) {
     var selection = window.getSelection();
     selection.removeAllRanges();
     selection.addRange(range);
+    var current = new Highlight(match);
+    current.priority = 1;
+    CSS.highlights.set(CURRENT, current);
     var box = range.getBoundingClientRect();
     window.scrollBy(0, box.top + box.height / 2 - window.innerHeight / 2);
     return k;

@@ -83,6 +83,21 @@ protected:
                       " r.setEnd(s.endContainer, s.endOffset); all.push(fold(r.toString())); });"
                       "all.join('|')");
     }
+    // Which match, counted from 0, is painted as the current one and which one
+    // is selected, as "current,selected" (-1 for none).
+    wxString currentMatch() {
+        return script(
+            "function same(a, b) { return a.startContainer === b.startContainer &&"
+            " a.startOffset === b.startOffset && a.endContainer === b.endContainer &&"
+            " a.endOffset === b.endOffset; }"
+            "var all = CSS.highlights.get('statora-find'),"
+            " mark = CSS.highlights.get('statora-find-current'), current = null, c = -1, s = -1,"
+            " i = 0, sel = getSelection(), chosen = sel.rangeCount ? sel.getRangeAt(0) : null;"
+            "if (mark) mark.forEach(function (r) { current = r; });"
+            "if (all) all.forEach(function (r) { if (current && same(r, current)) c = i;"
+            " if (chosen && same(r, chosen)) s = i; ++i; });"
+            "c + ',' + s");
+    }
 };
 
 TEST_F(PageFinderTest, MatchesTheShownTextAndStepsThroughIt) {
@@ -115,16 +130,19 @@ TEST_F(PageFinderTest, MatchesTheShownTextAndStepsThroughIt) {
         EXPECT_EQ(highlights(), all);
         if (c.shown > 0) {
             EXPECT_EQ(selection(), folded);
+            EXPECT_EQ(currentMatch(), "0,0");
         }
         for (long position = 1; position < c.shown; ++position) {
             EXPECT_EQ(find(finder, needle), position);
             EXPECT_EQ(selection(), folded) << "at match " << position;
+            EXPECT_EQ(currentMatch(), wxString::Format("%ld,%ld", position, position));
         }
         EXPECT_EQ(find(finder, needle), -1) << "past the last match";
         EXPECT_EQ(find(finder, needle), -1) << "no wrap-around";
     }
     EXPECT_EQ(find(finder, wxString()), -1);
     EXPECT_EQ(highlights(), wxString());
+    EXPECT_EQ(currentMatch(), "-1,-1");
 }
 
 TEST_F(PageFinderTest, ANewPageStartsAfresh) {
