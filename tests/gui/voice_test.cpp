@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/timer.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "gui_test.h"
@@ -161,6 +164,40 @@ TEST(EventWaitTest, Outcomes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::waitDispatchingEvents(c.handle, c.limit), c.outcome) << c.name;
+}
+
+// The limit is how long the wait goes without any event, not how long one
+// event may take: after an event of 300 ms, a signal 50 ms later is in time.
+TEST(EventWaitTest, TheLimitCountsAnewAfterAnEventThatTookLonger) {
+    const auto longEvent = std::chrono::milliseconds(300);
+    const struct {
+        const char* name;
+        std::function<void()> event;
+    } cases[] = {
+        {"busy handler", [&] { std::this_thread::sleep_for(longEvent); }},
+        {"modal dialog",
+         [&] {
+             wxDialog dialog(nullptr, wxID_ANY, "Busy");
+             wxTimer closer;
+             closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dialog.EndModal(wxID_OK); });
+             closer.StartOnce(static_cast<int>(longEvent.count()));
+             dialog.ShowModal();
+         }},
+    };
+    for (const auto& c : cases) {
+        CompletionSignal signal;
+        std::thread setter;
+        wxTheApp->CallAfter([&] {
+            c.event();
+            setter = std::thread([&signal] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                signal.set();
+            });
+        });
+        EXPECT_EQ(platform::waitDispatchingEvents(&signal, 100), WaitOutcome::Signalled) << c.name;
+        // The event has run (the wait cannot end before), so the setter exists.
+        if (setter.joinable()) setter.join();
+    }
 }
 
 TEST(EventWaitTest, FailsWithoutAnEventLoop) {
