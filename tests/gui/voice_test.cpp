@@ -15,6 +15,7 @@
 #include "gui_test.h"
 #include "platform/event_wait.h"
 #include "speech_service.h"
+#include "speech_service_stub.h"
 
 using platform::CompletionSignal;
 using platform::Voice;
@@ -125,6 +126,30 @@ TEST(VoiceTest, WhenTheServiceGoesAwayStopAndNewTextsStillEnd) {
 TEST(VoiceTest, NoServiceNoVoice) {
     speechtest::NoSpeechService absent;
     EXPECT_FALSE(Voice::create());
+}
+
+// A service that takes the connection and does not answer in time gives no
+// voice, without holding the caller up; a connection that opens later is closed.
+TEST(VoiceTest, NoVoiceFromAServiceThatDoesNotAnswerInTime) {
+    using Answers = speechtest::SpeechServiceStub::Answers;
+    const struct {
+        const char* name;
+        Answers answers;
+        std::chrono::milliseconds delay;
+    } cases[] = {
+        {"never answers", Answers::Nothing, std::chrono::milliseconds(0)},
+        {"answers late", Answers::SetUp, std::chrono::milliseconds(3000)},
+    };
+    for (const auto& c : cases) {
+        speechtest::SpeechServiceStub service(c.answers, c.delay);
+        EXPECT_FALSE(Voice::create()) << c.name;
+        if (c.answers == Answers::SetUp) {
+            // The late connection completes its set-up, and is closed.
+            EXPECT_TRUE(guitest::runEventsUntil([&] { return service.closedByClients() == 1; }))
+                << c.name;
+        }
+        EXPECT_EQ(service.hungUp(), 0) << c.name;
+    }
 }
 
 TEST(VoiceTest, TheLibraryInitialisesUnlessTheAddressIsUnusable) {
