@@ -36,7 +36,9 @@ struct Voice::Shared : std::enable_shared_from_this<Voice::Shared> {
     std::mutex mutex;
     std::condition_variable changed;
     enum class State { Opening, Open, Failed } state = State::Opening;
-    bool used = false;               // something was handed to the service
+    bool used = false;  // something was handed to the service
+    // When the worker's call to the service in progress began; none: no call.
+    std::optional<std::chrono::steady_clock::time_point> callStarted;
     std::optional<std::string> job;  // the next text to hand to the service
     std::uint64_t generation = 0;    // counts speak() calls
     std::size_t awaited = 0;         // the message whose end sets the signal; 0: none
@@ -117,8 +119,9 @@ std::size_t clientIdOf(SPDConnection* connection) {
     return id > 0 ? static_cast<std::size_t>(id) : 0;
 }
 
-// How long start-up waits for the connection: the answers of a running service
-// come at once; starting the service first takes about a second.
+// How long start-up waits for the connection, and closing for the worker: the
+// answers of a running service come at once; starting the service first takes
+// about a second.
 constexpr std::chrono::seconds kAnswerLimit(2);
 constexpr std::chrono::seconds kStartLimit(5);
 
@@ -197,6 +200,7 @@ void work(std::shared_ptr<Shared> shared) {
         const std::string text = std::move(*shared->job);
         shared->job.reset();
         shared->used = true;
+        shared->callStarted = std::chrono::steady_clock::now();
         const std::uint64_t generation = shared->generation;
         lock.unlock();
 
@@ -206,6 +210,7 @@ void work(std::shared_ptr<Shared> shared) {
                            : spd_say(shared->connection, SPD_TEXT, withoutLineBreaks(text).c_str());
 
         lock.lock();
+        shared->callStarted.reset();
         // A later speak() has taken over the signal; a blank set it already.
         if (generation != shared->generation || isBlank(text)) continue;
         if (id <= 0 || shared->lastEnded >= static_cast<std::size_t>(id))
@@ -215,6 +220,7 @@ void work(std::shared_ptr<Shared> shared) {
     }
     if (open) {
         const bool used = shared->used;
+        shared->callStarted = std::chrono::steady_clock::now();
         lock.unlock();
         // What the voice was saying ends with it.
         if (used) spd_cancel(shared->connection);
@@ -264,10 +270,18 @@ Voice::~Voice() {
     std::unique_lock<std::mutex> lock(shared_->mutex);
     shared_->quit = true;
     shared_->changed.notify_all();
-    // The worker closes the connection. One stuck on a stalled service is left
-    // behind (it holds the shared state) rather than keep the window open.
-    const bool closed = shared_->changed.wait_for(lock, std::chrono::seconds(2),
-                                                  [this] { return shared_->finished; });
+    // The worker ends what is said and closes the connection. A call to the
+    // service gets the answer limit; a worker stuck on a stalled service is left
+    // behind (it holds the shared state) rather than keep the window open, at
+    // once when its call in progress has had its time already.
+    const auto asked = std::chrono::steady_clock::now();
+    for (;;) {
+        if (shared_->finished) break;
+        const auto deadline = shared_->callStarted.value_or(asked) + kAnswerLimit;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        shared_->changed.wait_until(lock, deadline);
+    }
+    const bool closed = shared_->finished;
     lock.unlock();
     if (closed)
         shared_->worker.join();

@@ -152,6 +152,23 @@ TEST(VoiceTest, NoVoiceFromAServiceThatDoesNotAnswerInTime) {
     }
 }
 
+// A voice whose service has left a call unanswered past the time a call gets
+// is closed without waiting for it: the window that closes would freeze.
+TEST(VoiceTest, ClosingDoesNotWaitForAServiceThatHasStalled) {
+    speechtest::SpeechServiceStub service(speechtest::SpeechServiceStub::Answers::SetUp);
+    auto voice = Voice::create();
+    ASSERT_TRUE(voice);
+    voice->speak("Never heard.");
+    ASSERT_TRUE(guitest::runEventsUntil([&] { return service.unanswered() > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // past the 2 s of a call
+    const auto start = std::chrono::steady_clock::now();
+    voice.reset();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    // Not a speed goal: a voice that waits takes the whole 2 s.
+    EXPECT_LT(took.count(), 1000);
+}
+
 TEST(VoiceTest, TheLibraryInitialisesUnlessTheAddressIsUnusable) {
     EXPECT_TRUE(platform::speechLibraryInitialises());
     speechtest::ScopedEnv address("SPEECHD_ADDRESS", "carrier_pigeon:loft");
