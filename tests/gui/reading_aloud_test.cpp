@@ -35,6 +35,18 @@ protected:
         frame->HandleWindowEvent(event);
     }
 
+    // Views the act and returns the first section of its chapter "1." (not ok
+    // when there is none).
+    wxTreeItemId viewActAndFindFirstSection() {
+        choose(kCountry, kAct);
+        pressView();
+        const wxTreeItemId chapter = childNamed(tree()->GetRootItem(), "1.");
+        if (!chapter.IsOk()) return chapter;
+        tree()->Expand(chapter);
+        wxTreeItemIdValue cookie;
+        return tree()->GetFirstChild(chapter, cookie);
+    }
+
     // Shows a page of the given body and waits until it is loaded.
     void showPage(const wxString& title, const wxString& body) {
         page()->SetPage(
@@ -124,13 +136,7 @@ TEST_F(ReadingAloudTest, StopAudioCutsTheSpeechOff) {
 }
 
 TEST_F(ReadingAloudTest, ASectionClickedDuringTheSpeechStopsItAndShowsTheSection) {
-    choose(kCountry, kAct);
-    pressView();
-    const wxTreeItemId chapter = childNamed(tree()->GetRootItem(), "1.");
-    ASSERT_TRUE(chapter.IsOk());
-    tree()->Expand(chapter);
-    wxTreeItemIdValue cookie;
-    const wxTreeItemId leaf = tree()->GetFirstChild(chapter, cookie);
+    const wxTreeItemId leaf = viewActAndFindFirstSection();
     ASSERT_TRUE(leaf.IsOk());
     showPage("Long", wxString::FromUTF8(speechtest::textOfMinutes()));
 
@@ -280,13 +286,8 @@ TEST_F(ReadingAloudTest, WhenTheServiceStallsLaterEveryWayOfStoppingStillWorks) 
         ASSERT_TRUE(guitest::destroyWindow(frame));
         speechtest::SpeechServiceStub service(speechtest::SpeechServiceStub::Answers::SetUp);
         SetUp();
-        choose(kCountry, kAct);
-        pressView();
-        const wxTreeItemId chapter = childNamed(tree()->GetRootItem(), "1.");
-        ASSERT_TRUE(chapter.IsOk());
-        tree()->Expand(chapter);
-        wxTreeItemIdValue cookie;
-        const wxTreeItemId leaf = tree()->GetFirstChild(chapter, cookie);
+        const wxTreeItemId leaf = viewActAndFindFirstSection();
+        ASSERT_TRUE(leaf.IsOk());
         showPage("Stalled", "<p>Section one. The service never reads this.</p>");
 
         Reading reading;
