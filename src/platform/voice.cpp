@@ -7,7 +7,6 @@
 // the completion signal when it is the message the voice is waiting for.
 #include "platform/voice.h"
 
-#include <fcntl.h>
 #include <libspeechd.h>
 #include <pthread.h>
 #include <signal.h>
