@@ -75,20 +75,21 @@ protected:
             returned = true;
             if (reading.afterPlay) reading.afterPlay();
         });
-        // Only PlayAudio asks the page for its text.
-        auto textCame = [&](wxWebViewEvent& event) {
-            event.Skip();
-            if (reading.duringPlay) reading.duringPlay();
-        };
-        page()->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, textCame);
-
+        // Asking the service blocks for a moment: it starts once PlayAudio has
+        // the page's text, which would otherwise come late on a busy machine.
         wxTimer poll;
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (!reading.speaking()) return;
             poll.Stop();
             reading.duringSpeech();
         });
-        if (reading.duringSpeech) poll.Start(20);
+        // Only PlayAudio asks the page for its text.
+        auto textCame = [&](wxWebViewEvent& event) {
+            event.Skip();
+            if (reading.duringPlay) reading.duringPlay();
+            if (reading.duringSpeech && !poll.IsRunning()) poll.Start(20);
+        };
+        page()->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, textCame);
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             ADD_FAILURE() << "reading aloud did not end";

@@ -114,9 +114,11 @@ TEST(VoiceTest, WhenTheServiceGoesAwayStopAndNewTextsStillEnd) {
     EXPECT_TRUE(voice->completion().isSet());
     voice->speak("Is anyone there?");
     EXPECT_EQ(waitForEnd(*voice), WaitOutcome::Signalled);
-    // Once it is quite gone, a new voice starts the service again (or finds
-    // the one that a client started meanwhile).
+    // Once it is quite gone, a client starts it again (asking it starts it;
+    // under a heavy load that can take longer than a voice waits), and a new
+    // voice works.
     ASSERT_TRUE(speechtest::waitUntilServiceGoneOrRestarted());
+    EXPECT_FALSE(speechtest::serviceIsSpeaking());
     const auto next = Voice::create();
     ASSERT_TRUE(next);
     next->speak("Back again.");
