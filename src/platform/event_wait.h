@@ -20,8 +20,9 @@ enum class WaitOutcome {
     Failed,     // no signal to wait for, or no event loop to dispatch from
 };
 
-// Dispatches the events of the active event loop until the signal is set. The
-// time limit counts anew after every dispatched event.
+// Dispatches the events of the active event loop until the signal is set, or
+// until no event has come for the whole time limit: the limit counts anew at
+// every wait for the next event, however long the last event took.
 WaitOutcome waitDispatchingEvents(WaitHandle handle, Milliseconds limit);
 
 }  // namespace platform

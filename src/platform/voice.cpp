@@ -1,15 +1,20 @@
 // The voice over libspeechd. Every call to the service runs on a worker thread
 // of the voice, because a call waits for the service's reply and a service that
-// has stalled (no working audio output) never gives one: the GUI thread only
-// hands over what to say. The service reports the end of each message on the
-// library's own thread (END or CANCEL), which sets the completion signal when it
-// is the message the voice is waiting for.
+// has stalled (no working audio output, or killed while its output modules still
+// hold its socket) never gives one: the GUI thread only hands over what to say,
+// and waits a short while for the connection to open. The service reports the
+// end of each message on the library's own thread (END or CANCEL), which sets
+// the completion signal when it is the message the voice is waiting for.
 #include "platform/voice.h"
 
 #include <libspeechd.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -22,13 +27,17 @@
 
 namespace platform {
 
-struct Voice::Shared {
+struct Voice::Shared : std::enable_shared_from_this<Voice::Shared> {
     SPDConnection* connection = nullptr;
     std::size_t clientId = 0;
     CompletionSignal completion{true};
 
     std::mutex mutex;
     std::condition_variable changed;
+    enum class State { Opening, Open, Failed } state = State::Opening;
+    bool used = false;  // something was handed to the service
+    // When the worker's call to the service in progress began; none: no call.
+    std::optional<std::chrono::steady_clock::time_point> callStarted;
     std::optional<std::string> job;  // the next text to hand to the service
     std::uint64_t generation = 0;    // counts speak() calls
     std::size_t awaited = 0;         // the message whose end sets the signal; 0: none
@@ -109,15 +118,67 @@ std::size_t clientIdOf(SPDConnection* connection) {
     return id > 0 ? static_cast<std::size_t>(id) : 0;
 }
 
-void closeConnection(Shared& shared) {
-    // What the voice was saying ends with it.
-    spd_cancel(shared.connection);
+// How long start-up waits for the connection, and closing for the worker: the
+// answers of a running service come at once; starting the service first takes
+// about a second.
+constexpr std::chrono::seconds kAnswerLimit(2);
+constexpr std::chrono::seconds kStartLimit(5);
+
+// Whether something takes connections at the service's address now; when not,
+// opening a connection starts the service first. Never blocks.
+bool serviceTakesConnections() {
+    char* error = nullptr;
+    SPDConnectionAddress* address = spd_get_default_address(&error);
+    std::free(error);
+    if (address == nullptr) return false;
+    bool takes = true;  // a network address: not probed
+    if (address->method == SPD_METHOD_UNIX_SOCKET && address->unix_socket_name != nullptr) {
+        sockaddr_un where{};
+        where.sun_family = AF_UNIX;
+        std::strncpy(where.sun_path, address->unix_socket_name, sizeof where.sun_path - 1);
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        // A listener that takes no more (its queue is full) is there all the same.
+        takes = fd >= 0 &&
+                (::connect(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0 ||
+                 errno == EAGAIN);
+        if (fd >= 0) close(fd);
+    }
+    SPDConnectionAddress__free(address);
+    return takes;
+}
+
+void disconnect(Shared& shared) {
     {
         std::lock_guard<std::mutex> lock(registry().mutex);
         registry().voices.erase(shared.clientId);
     }
     spd_close(shared.connection);
     shared.connection = nullptr;
+}
+
+// Opens the connection, learns the client id and asks for the ends of
+// messages; false (and nothing open) when any of it fails.
+bool openConnection(Shared& shared) {
+    shared.connection = spd_open("statora", "main", nullptr, SPD_MODE_THREADED);
+    if (shared.connection == nullptr) return false;
+    shared.clientId = clientIdOf(shared.connection);
+    if (shared.clientId == 0) {
+        spd_close(shared.connection);
+        shared.connection = nullptr;
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        registry().voices[shared.clientId] = shared.shared_from_this();
+    }
+    shared.connection->callback_end = onMessageEnded;
+    shared.connection->callback_cancel = onMessageEnded;
+    if (spd_set_notification_on(shared.connection, SPD_END) != 0 ||
+        spd_set_notification_on(shared.connection, SPD_CANCEL) != 0) {
+        disconnect(shared);
+        return false;
+    }
+    return true;
 }
 
 void work(std::shared_ptr<Shared> shared) {
@@ -127,12 +188,18 @@ void work(std::shared_ptr<Shared> shared) {
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
 
+    const bool open = openConnection(*shared);
     std::unique_lock<std::mutex> lock(shared->mutex);
-    for (;;) {
+    shared->state = open ? Shared::State::Open : Shared::State::Failed;
+    shared->changed.notify_all();
+    // A connection that opened after start-up gave up on it finds quit set.
+    while (open) {
         shared->changed.wait(lock, [&] { return shared->quit || shared->job.has_value(); });
         if (shared->quit) break;
         const std::string text = std::move(*shared->job);
         shared->job.reset();
+        shared->used = true;
+        shared->callStarted = std::chrono::steady_clock::now();
         const std::uint64_t generation = shared->generation;
         lock.unlock();
 
@@ -142,6 +209,7 @@ void work(std::shared_ptr<Shared> shared) {
                            : spd_say(shared->connection, SPD_TEXT, withoutLineBreaks(text).c_str());
 
         lock.lock();
+        shared->callStarted.reset();
         // A later speak() has taken over the signal; a blank set it already.
         if (generation != shared->generation || isBlank(text)) continue;
         if (id <= 0 || shared->lastEnded >= static_cast<std::size_t>(id))
@@ -149,9 +217,15 @@ void work(std::shared_ptr<Shared> shared) {
         else
             shared->awaited = static_cast<std::size_t>(id);
     }
-    lock.unlock();
-    closeConnection(*shared);
-    lock.lock();
+    if (open) {
+        const bool used = shared->used;
+        shared->callStarted = std::chrono::steady_clock::now();
+        lock.unlock();
+        // What the voice was saying ends with it.
+        if (used) spd_cancel(shared->connection);
+        disconnect(*shared);
+        lock.lock();
+    }
     shared->finished = true;
     shared->changed.notify_all();
 }
@@ -168,28 +242,25 @@ bool speechLibraryInitialises() {
 }
 
 std::unique_ptr<Voice> Voice::create() {
-    SPDConnection* connection = spd_open("statora", "main", nullptr, SPD_MODE_THREADED);
-    if (connection == nullptr) return nullptr;
+    const auto limit = serviceTakesConnections() ? kAnswerLimit : kStartLimit;
     auto shared = std::make_shared<Shared>();
-    shared->connection = connection;
-    shared->clientId = clientIdOf(connection);
-    if (shared->clientId == 0) {
-        spd_close(connection);
-        return nullptr;
-    }
-    {
-        std::lock_guard<std::mutex> lock(registry().mutex);
-        registry().voices[shared->clientId] = shared;
-    }
-    connection->callback_end = onMessageEnded;
-    connection->callback_cancel = onMessageEnded;
-    if (spd_set_notification_on(connection, SPD_END) != 0 ||
-        spd_set_notification_on(connection, SPD_CANCEL) != 0) {
-        closeConnection(*shared);
-        return nullptr;
-    }
     shared->worker = std::thread(work, shared);
-    return std::unique_ptr<Voice>(new Voice(std::move(shared)));
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    const bool settled = shared->changed.wait_for(
+        lock, limit, [&] { return shared->state != Shared::State::Opening; });
+    if (shared->state == Shared::State::Open) {
+        lock.unlock();
+        return std::unique_ptr<Voice>(new Voice(std::move(shared)));
+    }
+    // No voice. A connection still opening is closed by the worker once it opens
+    // (or fails), and a service that never answers keeps only that thread.
+    shared->quit = true;
+    lock.unlock();
+    if (settled)
+        shared->worker.join();
+    else
+        shared->worker.detach();
+    return nullptr;
 }
 
 Voice::Voice(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
@@ -198,10 +269,18 @@ Voice::~Voice() {
     std::unique_lock<std::mutex> lock(shared_->mutex);
     shared_->quit = true;
     shared_->changed.notify_all();
-    // The worker closes the connection. One stuck on a stalled service is left
-    // behind (it holds the shared state) rather than keep the window open.
-    const bool closed = shared_->changed.wait_for(lock, std::chrono::seconds(2),
-                                                  [this] { return shared_->finished; });
+    // The worker ends what is said and closes the connection. A call to the
+    // service gets the answer limit; a worker stuck on a stalled service is left
+    // behind (it holds the shared state) rather than keep the window open, at
+    // once when its call in progress has had its time already.
+    const auto asked = std::chrono::steady_clock::now();
+    for (;;) {
+        if (shared_->finished) break;
+        const auto deadline = shared_->callStarted.value_or(asked) + kAnswerLimit;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        shared_->changed.wait_until(lock, deadline);
+    }
+    const bool closed = shared_->finished;
     lock.unlock();
     if (closed)
         shared_->worker.join();

@@ -17,7 +17,9 @@ bool speechLibraryInitialises();
 class Voice {
 public:
     // Connects to the service, starting it when it is installed but not running;
-    // null when it cannot be reached.
+    // null when it cannot be reached or has not answered within a short time
+    // (a connection that opens later is closed). Waits on the calling thread
+    // for at most that time.
     static std::unique_ptr<Voice> create();
     ~Voice();
     Voice(const Voice&) = delete;

@@ -3,9 +3,11 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <optional>
 
 #include "sample_frame.h"
 #include "speech_service.h"
+#include "speech_service_stub.h"
 #include "ui/page_text.h"
 #include "ui/speech_probe.h"
 
@@ -33,6 +35,18 @@ protected:
         frame->HandleWindowEvent(event);
     }
 
+    // Views the act and returns the first section of its chapter "1." (not ok
+    // when there is none).
+    wxTreeItemId viewActAndFindFirstSection() {
+        choose(kCountry, kAct);
+        pressView();
+        const wxTreeItemId chapter = childNamed(tree()->GetRootItem(), "1.");
+        if (!chapter.IsOk()) return chapter;
+        tree()->Expand(chapter);
+        wxTreeItemIdValue cookie;
+        return tree()->GetFirstChild(chapter, cookie);
+    }
+
     // Shows a page of the given body and waits until it is loaded.
     void showPage(const wxString& title, const wxString& body) {
         page()->SetPage(
@@ -48,6 +62,8 @@ protected:
         std::function<void()> duringPlay;    // when the page's text has come
         std::function<void()> duringSpeech;  // once the service speaks
         std::function<void()> afterPlay;     // as soon as PlayAudio has returned
+        // Whether the voice speaks now; by default the service is asked.
+        std::function<bool()> speaking = speechtest::serviceIsSpeaking;
     };
 
     // Chooses "Play Audio" and returns once PlayAudio has returned. A reading
@@ -59,20 +75,21 @@ protected:
             returned = true;
             if (reading.afterPlay) reading.afterPlay();
         });
+        // Asking the service blocks for a moment: it starts once PlayAudio has
+        // the page's text, which would otherwise come late on a busy machine.
+        wxTimer poll;
+        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!reading.speaking()) return;
+            poll.Stop();
+            reading.duringSpeech();
+        });
         // Only PlayAudio asks the page for its text.
         auto textCame = [&](wxWebViewEvent& event) {
             event.Skip();
             if (reading.duringPlay) reading.duringPlay();
+            if (reading.duringSpeech && !poll.IsRunning()) poll.Start(20);
         };
         page()->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, textCame);
-
-        wxTimer poll;
-        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (!speechtest::serviceIsSpeaking()) return;
-            poll.Stop();
-            reading.duringSpeech();
-        });
-        if (reading.duringSpeech) poll.Start(20);
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             ADD_FAILURE() << "reading aloud did not end";
@@ -120,13 +137,7 @@ TEST_F(ReadingAloudTest, StopAudioCutsTheSpeechOff) {
 }
 
 TEST_F(ReadingAloudTest, ASectionClickedDuringTheSpeechStopsItAndShowsTheSection) {
-    choose(kCountry, kAct);
-    pressView();
-    const wxTreeItemId chapter = childNamed(tree()->GetRootItem(), "1.");
-    ASSERT_TRUE(chapter.IsOk());
-    tree()->Expand(chapter);
-    wxTreeItemIdValue cookie;
-    const wxTreeItemId leaf = tree()->GetFirstChild(chapter, cookie);
+    const wxTreeItemId leaf = viewActAndFindFirstSection();
     ASSERT_TRUE(leaf.IsOk());
     showPage("Long", wxString::FromUTF8(speechtest::textOfMinutes()));
 
@@ -232,19 +243,69 @@ TEST_F(ReadingAloudTest, WaitOutcomesTouchTheMenuOnlyWhenSignalled) {
     }
 }
 
-TEST_F(ReadingAloudTest, WithoutTheServiceThereIsNoVoiceAndPlayDoesNothing) {
-    ASSERT_TRUE(guitest::destroyWindow(frame));
-    speechtest::NoSpeechService absent;
-    SetUp();
-    EXPECT_TRUE(dialogs.shown().empty());
-    for (int id : {ID_MENU_PLAY_AUDIO, ID_MENU_PAUSE_AUDIO}) {
-        command(id);
-        EXPECT_EQ(toolsMenu(), kIdleMenu);
+// A service that takes the connection and never answers (one killed while its
+// output modules still hold its socket) does not hold the window up either.
+TEST_F(ReadingAloudTest, WithoutAServiceThatAnswersThereIsNoVoiceAndPlayDoesNothing) {
+    for (const bool stalled : {false, true}) {
+        ASSERT_TRUE(guitest::destroyWindow(frame));
+        std::optional<speechtest::NoSpeechService> absent;
+        std::optional<speechtest::SpeechServiceStub> silent;
+        if (stalled)
+            silent.emplace(speechtest::SpeechServiceStub::Answers::Nothing);
+        else
+            absent.emplace();
+        SetUp();
+        EXPECT_EQ(dialogs.shown().size(), stalled ? 1u : 0u);  // only the first run's question
+        for (int id : {ID_MENU_PLAY_AUDIO, ID_MENU_PAUSE_AUDIO}) {
+            command(id);
+            EXPECT_EQ(toolsMenu(), kIdleMenu) << "stalled " << stalled;
+        }
+        dialogs.answer(wxID_YES);
+        const std::size_t shownBefore = dialogs.shown().size();
+        frame->Close(false);
+        EXPECT_TRUE(guitest::runEventsUntil([this] { return !frame; })) << "stalled " << stalled;
+        EXPECT_EQ(dialogs.shown().size(), shownBefore + 1) << "stalled " << stalled;
+        if (silent) {
+            EXPECT_EQ(silent->hungUp(), 0);  // the window did not wait for it
+        }
     }
-    dialogs.answer(wxID_YES);
-    frame->Close(false);
-    EXPECT_TRUE(guitest::runEventsUntil([this] { return !frame; }));
-    EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+// A service that answers the voice's set-up and nothing after it: the voice's
+// commands never come back, and each way of ending the reading still works.
+TEST_F(ReadingAloudTest, WhenTheServiceStallsLaterEveryWayOfStoppingStillWorks) {
+    const struct {
+        const char* name;
+        std::function<void(const wxTreeItemId& leaf)> stop;
+        const char* titleAfter;  // null: the window is gone
+    } cases[] = {
+        {"Stop Audio", [this](const wxTreeItemId&) { command(ID_MENU_PAUSE_AUDIO); }, "Stalled"},
+        {"section click", [this](const wxTreeItemId& leaf) { click(leaf); }, "\"Contributor\""},
+        {"closing", [this](const wxTreeItemId&) { frame->Close(true); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(guitest::destroyWindow(frame));
+        speechtest::SpeechServiceStub service(speechtest::SpeechServiceStub::Answers::SetUp);
+        SetUp();
+        const wxTreeItemId leaf = viewActAndFindFirstSection();
+        ASSERT_TRUE(leaf.IsOk());
+        showPage("Stalled", "<p>Section one. The service never reads this.</p>");
+
+        Reading reading;
+        // The voice has handed the text to the service, which keeps still.
+        reading.speaking = [&] { return service.unanswered() > 0; };
+        reading.duringSpeech = [&] { c.stop(leaf); };
+        readAloud(reading);
+        if (c.titleAfter != nullptr) {
+            EXPECT_EQ(toolsMenu(), kIdleMenu) << c.name;
+            EXPECT_TRUE(guitest::runEventsUntil([&] {
+                return page()->GetCurrentTitle() == wxString(c.titleAfter);
+            })) << c.name
+                << ": " << page()->GetCurrentTitle();
+        }
+        EXPECT_TRUE(guitest::destroyWindow(frame)) << c.name;
+        EXPECT_EQ(service.hungUp(), 0) << c.name;
+    }
 }
 
 TEST_F(ReadingAloudTest, StartUpTellsWhenTheSpeechLibraryCannotBeSetUp) {

@@ -22,21 +22,6 @@
 namespace speechtest {
 
 namespace {
-// The user's configuration in the hermetic home, written before the first
-// client starts the service there.
-class NullAudioOutput : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const std::filesystem::path home = std::getenv("HOME");
-        std::ofstream(home / ".asoundrc") << "pcm.!default { type null }\n";
-        const std::filesystem::path config =
-            std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "speech-dispatcher";
-        std::filesystem::create_directories(config);
-        std::ofstream(config / "speechd.conf") << "AudioOutputMethod \"alsa\"\n";
-    }
-};
-const auto* const nullAudio = ::testing::AddGlobalTestEnvironment(new NullAudioOutput);
-
 // The asking client: the library's notifications carry no context of their own.
 std::mutex mutex;
 std::condition_variable answered;
@@ -65,6 +50,24 @@ SPDConnection*& asker() {
     static SPDConnection* connection = nullptr;
     return connection;
 }
+
+// The user's configuration in the hermetic home, written before the service
+// starts there; then the asking client starts it. Its connection keeps the
+// service running between the tests (it ends a few seconds after its last
+// client), so that no voice has to wait for the service to start.
+class NullAudioOutput : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const std::filesystem::path home = std::getenv("HOME");
+        std::ofstream(home / ".asoundrc") << "pcm.!default { type null }\n";
+        const std::filesystem::path config =
+            std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "speech-dispatcher";
+        std::filesystem::create_directories(config);
+        std::ofstream(config / "speechd.conf") << "AudioOutputMethod \"alsa\"\n";
+        asker() = connectAsker();
+    }
+};
+const auto* const nullAudio = ::testing::AddGlobalTestEnvironment(new NullAudioOutput);
 
 // Says the probe; once more on a new connection when the service was restarted.
 int sayProbe() {

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/timer.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "gui_test.h"
 #include "platform/event_wait.h"
 #include "speech_service.h"
+#include "speech_service_stub.h"
 
 using platform::CompletionSignal;
 using platform::Voice;
@@ -110,9 +114,11 @@ TEST(VoiceTest, WhenTheServiceGoesAwayStopAndNewTextsStillEnd) {
     EXPECT_TRUE(voice->completion().isSet());
     voice->speak("Is anyone there?");
     EXPECT_EQ(waitForEnd(*voice), WaitOutcome::Signalled);
-    // Once it is quite gone, a new voice starts the service again (or finds
-    // the one that a client started meanwhile).
+    // Once it is quite gone, a client starts it again (asking it starts it;
+    // under a heavy load that can take longer than a voice waits), and a new
+    // voice works.
     ASSERT_TRUE(speechtest::waitUntilServiceGoneOrRestarted());
+    EXPECT_FALSE(speechtest::serviceIsSpeaking());
     const auto next = Voice::create();
     ASSERT_TRUE(next);
     next->speak("Back again.");
@@ -122,6 +128,47 @@ TEST(VoiceTest, WhenTheServiceGoesAwayStopAndNewTextsStillEnd) {
 TEST(VoiceTest, NoServiceNoVoice) {
     speechtest::NoSpeechService absent;
     EXPECT_FALSE(Voice::create());
+}
+
+// A service that takes the connection and does not answer in time gives no
+// voice, without holding the caller up; a connection that opens later is closed.
+TEST(VoiceTest, NoVoiceFromAServiceThatDoesNotAnswerInTime) {
+    using Answers = speechtest::SpeechServiceStub::Answers;
+    const struct {
+        const char* name;
+        Answers answers;
+        std::chrono::milliseconds delay;
+    } cases[] = {
+        {"never answers", Answers::Nothing, std::chrono::milliseconds(0)},
+        {"answers late", Answers::SetUp, std::chrono::milliseconds(3000)},
+    };
+    for (const auto& c : cases) {
+        speechtest::SpeechServiceStub service(c.answers, c.delay);
+        EXPECT_FALSE(Voice::create()) << c.name;
+        if (c.answers == Answers::SetUp) {
+            // The late connection completes its set-up, and is closed.
+            EXPECT_TRUE(guitest::runEventsUntil([&] { return service.closedByClients() == 1; }))
+                << c.name;
+        }
+        EXPECT_EQ(service.hungUp(), 0) << c.name;
+    }
+}
+
+// A voice whose service has left a call unanswered past the time a call gets
+// is closed without waiting for it: the window that closes would freeze.
+TEST(VoiceTest, ClosingDoesNotWaitForAServiceThatHasStalled) {
+    speechtest::SpeechServiceStub service(speechtest::SpeechServiceStub::Answers::SetUp);
+    auto voice = Voice::create();
+    ASSERT_TRUE(voice);
+    voice->speak("Never heard.");
+    ASSERT_TRUE(guitest::runEventsUntil([&] { return service.unanswered() > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // past the 2 s of a call
+    const auto start = std::chrono::steady_clock::now();
+    voice.reset();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    // Not a speed goal: a voice that waits takes the whole 2 s.
+    EXPECT_LT(took.count(), 1000);
 }
 
 TEST(VoiceTest, TheLibraryInitialisesUnlessTheAddressIsUnusable) {
@@ -161,6 +208,40 @@ TEST(EventWaitTest, Outcomes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::waitDispatchingEvents(c.handle, c.limit), c.outcome) << c.name;
+}
+
+// The limit is how long the wait goes without any event, not how long one
+// event may take: after an event of 300 ms, a signal 50 ms later is in time.
+TEST(EventWaitTest, TheLimitCountsAnewAfterAnEventThatTookLonger) {
+    const auto longEvent = std::chrono::milliseconds(300);
+    const struct {
+        const char* name;
+        std::function<void()> event;
+    } cases[] = {
+        {"busy handler", [&] { std::this_thread::sleep_for(longEvent); }},
+        {"modal dialog",
+         [&] {
+             wxDialog dialog(nullptr, wxID_ANY, "Busy");
+             wxTimer closer;
+             closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dialog.EndModal(wxID_OK); });
+             closer.StartOnce(static_cast<int>(longEvent.count()));
+             dialog.ShowModal();
+         }},
+    };
+    for (const auto& c : cases) {
+        CompletionSignal signal;
+        std::thread setter;
+        wxTheApp->CallAfter([&] {
+            c.event();
+            setter = std::thread([&signal] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                signal.set();
+            });
+        });
+        EXPECT_EQ(platform::waitDispatchingEvents(&signal, 100), WaitOutcome::Signalled) << c.name;
+        // The event has run (the wait cannot end before), so the setter exists.
+        if (setter.joinable()) setter.join();
+    }
 }
 
 TEST(EventWaitTest, FailsWithoutAnEventLoop) {
