@@ -22,13 +22,17 @@
 
 namespace core {
 
+// Two helpers where the machine has the cores for them, else one.
+inline unsigned defaultHelpers() {
+    return std::clamp(std::thread::hardware_concurrency(), 2u, 3u) - 1;
+}
+
 template <class Batch, class Result>
 class BatchPipeline {
 public:
     // work runs once per handed batch, on a helper; the batch is then clear()ed
     // and filled again.
-    explicit BatchPipeline(std::function<Result(const Batch&)> work,
-                           unsigned helpers = defaultHelpers())
+    BatchPipeline(std::function<Result(const Batch&)> work, unsigned helpers)
         : work_(std::move(work)), batches_(helpers + 2) {
         for (std::size_t i = 1; i < batches_.size(); ++i) free_.push_back(i);
         try {
@@ -75,11 +79,6 @@ public:
         return std::move(results_);
     }
 
-    // Two helpers where the machine has the cores for them.
-    static unsigned defaultHelpers() {
-        return std::clamp(std::thread::hardware_concurrency(), 2u, 3u) - 1;
-    }
-
 private:
     struct Handed {
         std::size_t batch;
@@ -94,7 +93,7 @@ private:
             const Handed handed = ready_.front();
             ready_.pop_front();
             lock.unlock();
-            Result result;
+            Result result{};
             std::exception_ptr error;
             try {
                 result = work_(batches_[handed.batch]);

@@ -16,16 +16,13 @@ bool isWhiteSpace(char c) {
 
 std::vector<std::string> explode(const std::string& str, const char& ch) {
     std::vector<std::string> pieces;
-    std::string pending;
-    for (char c : str) {
-        if (c != ch) {
-            pending += c;
-        } else if (!pending.empty()) {
-            pieces.push_back(std::move(pending));
-            pending.clear();
-        }
+    std::size_t start = 0;
+    while (start <= str.size()) {
+        std::size_t end = str.find(ch, start);
+        if (end == std::string::npos) end = str.size();
+        if (end > start) pieces.emplace_back(str, start, end - start);
+        start = end + 1;
     }
-    if (!pending.empty()) pieces.push_back(std::move(pending));
     return pieces;
 }
 
