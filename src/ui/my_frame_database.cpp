@@ -2,6 +2,9 @@
 // convert between toolkit strings and the database's UTF-8 bytes.
 #include <wx/stdpaths.h>
 
+#include <cstring>
+#include <string>
+
 #include "core/act_structure.h"
 #include "core/catalogue.h"
 #include "core/database_version.h"
@@ -13,7 +16,17 @@
 
 namespace {
 std::string utf8(const wxString& text) { return text.utf8_string(); }
-wxString fromLocale(const std::string& bytes) { return wxString(bytes.c_str(), wxConvLibc); }
+// ASCII widens byte for byte in every locale; other text goes through the
+// locale's conversion.
+wxString fromLocale(const std::string& bytes) {
+    std::wstring wide(std::strlen(bytes.c_str()), L'\0');
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80) return wxString(bytes.c_str(), wxConvLibc);
+        wide[i] = c;
+    }
+    return wxString(wide);
+}
 }  // namespace
 
 std::string MyFrame::dbPath() { return utf8(GetAddDataDBNameWithPath()); }

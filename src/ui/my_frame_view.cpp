@@ -30,6 +30,21 @@ void setShown(wxString& label, const std::string& text, std::vector<wchar_t>& wi
     }
     label.assign(wide.data(), wide.size());
 }
+
+// The bytes of a text in the current locale's encoding, the conversion with
+// which GetUIMap widened the level map. ASCII, as a level map is, narrows byte
+// for byte in every locale; other text goes through the locale's conversion.
+std::string narrowInLocale(const wxString& text) {
+    const wchar_t* wide = text.wc_str();
+    const std::size_t length = text.length();
+    std::string narrow(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned long>(wide[i]) >= 0x80)
+            return std::string(text.mb_str(wxConvLibc));
+        narrow[i] = static_cast<char>(wide[i]);
+    }
+    return narrow;
+}
 }  // namespace
 
 void MyFrame::ButtonViewActClicked(wxCommandEvent& event) {
@@ -54,8 +69,7 @@ void MyFrame::ButtonViewActClicked(wxCommandEvent& event) {
     strTableName = GetMasterTableName(strCountrySelected, strActSelected);
     const wxString levelMap = GetUIMap(strTableName);
     const std::vector<std::string> groupLists = GetUIFancyAdapter(strTableName);
-    const std::vector<std::string> levelMapItems =
-        explode(std::string(levelMap.mb_str(wxConvLibc)), ',');
+    const std::vector<std::string> levelMapItems = explode(narrowInLocale(levelMap), ',');
     updateUICase(groupLists, levelMapItems, strTableName);
 }
 
