@@ -49,7 +49,7 @@ void collect(const wxTreeCtrl& tree, const wxTreeItemId& item, int parent, Shape
 }
 
 // Appends the shape to an empty tree: frozen, the root expanded, thawed.
-[[gnu::noinline]] void insert(wxTreeCtrl& tree, const Shape& shape) {
+void insert(wxTreeCtrl& tree, const Shape& shape) {
     std::vector<wxTreeItemId> items;
     items.reserve(shape.labels.size());
     tree.Freeze();
