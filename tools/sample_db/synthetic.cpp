@@ -97,10 +97,9 @@ void buildSyntheticDatabase(const std::string& settingsPath, const std::string& 
                              easyencrypt::encrypt(entry.name, contentKey), entry.table,
                              storedKeyOf(entry.key, contentKey), true});
         const std::string actKey = entry.key;
-        writeActTables(db, entry.table, syntheticAct(entry.shape, entry.name),
-                       [&actKey](const std::string& text) {
-                           return easyencrypt::encrypt(text, actKey);
-                       });
+        writeActTables(
+            db, entry.table, syntheticAct(entry.shape, entry.name),
+            [&actKey](const std::string& text) { return easyencrypt::encrypt(text, actKey); });
     }
     db.commit();
 }
