@@ -2,27 +2,19 @@
 
 #include "core/act_structure.h"
 #include "core/act_text.h"
-#include "core/batch_reading.h"
 #include "core/database.h"
 
 namespace core {
 
-// The rows are read and traced on the calling thread; a helper deciphers the
-// labels meanwhile.
 std::vector<TreeRow> readTreeRows(const std::string& dbPath, const std::string& table,
                                   const std::string& actKey) {
     const bool plain = isPlainActTable(table);
-    const auto labelled = [&](const CopiedRows& rows) {
-        std::vector<TreeRow> tree;
-        tree.reserve(rows.rows());
-        for (std::size_t r = 0; r < rows.rows(); ++r)
-            tree.push_back(
-                {static_cast<int>(rows.integer(r, 0)), treeLabel(rows.text(r, 0), plain, actKey)});
-        return tree;
-    };
     Database db(dbPath);
-    return joined(readInBatches<std::vector<TreeRow>>(
-        db, "select * from " + quoteIdentifier(table + "UICase"), {1}, {0}, labelled, 1));
+    std::vector<TreeRow> rows;
+    db.read("select * from " + quoteIdentifier(table + "UICase"), {}, [&](const Row& row) {
+        rows.push_back({static_cast<int>(row.integer(0)), treeLabel(row.textView(1), plain, actKey)});
+    });
+    return rows;
 }
 
 std::vector<SectionTexts> readSectionRows(const std::string& dbPath, const std::string& table,

@@ -67,7 +67,7 @@ std::vector<SectionListing> searchSections(const std::string& dbPath, const std:
         db,
         "select ChapterNo, ChapterName, ActId, SectionName, Description,SrNo from " +
             quoteIdentifier(table),
-        {0, 1, 2, 3, 4, 5}, {}, matchesIn, defaultHelpers()));
+        {0, 1, 2, 3, 4, 5}, matchesIn, defaultHelpers()));
 }
 
 int leadingInteger(const std::string& text) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -17,45 +16,38 @@
 
 namespace core {
 
-// Rows copied out of a running statement: for each, some columns as text (bytes
-// back to back) and some as integers.
+// Rows copied out of a running statement: some of their columns as text, the
+// bytes back to back.
 class CopiedRows {
 public:
-    // Appends the row's textColumns as text and its integerColumns as integers.
-    // Every row of a batch takes the same columns.
-    void add(const Row& row, std::initializer_list<int> textColumns,
-             std::initializer_list<int> integerColumns);
+    // Appends the row's columns as text. Every row of a batch takes the same columns.
+    void add(const Row& row, std::initializer_list<int> columns);
     // Whether the batch should be handed over.
     bool full() const;
 
     std::size_t rows() const { return rows_; }
-    // The i-th text or integer column of a row, in the order given to add.
+    // The i-th column of a row, in the order given to add.
     std::string_view text(std::size_t row, std::size_t i) const;
-    std::int64_t integer(std::size_t row, std::size_t i) const {
-        return integers_[row * integerCount_ + i];
-    }
 
     void clear();
 
 private:
     std::size_t rows_ = 0;
-    std::size_t textCount_ = 0;
-    std::size_t integerCount_ = 0;
+    std::size_t columns_ = 0;
     std::string bytes_;
     std::vector<std::size_t> ends_;  // where each text ends in bytes_
-    std::vector<std::int64_t> integers_;
 };
 
-// Runs sql on db and hands its rows, copied in batches, to work on helpers
-// (helpers threads; see BatchPipeline). Returns work's results in order.
+// Runs sql on db and hands the given columns of its rows, copied in batches, to
+// work on helpers (helpers threads; see BatchPipeline). Returns work's results
+// in order.
 template <class Result>
 std::vector<Result> readInBatches(Database& db, const std::string& sql,
-                                  std::initializer_list<int> textColumns,
-                                  std::initializer_list<int> integerColumns,
+                                  std::initializer_list<int> columns,
                                   std::function<Result(const CopiedRows&)> work, unsigned helpers) {
     BatchPipeline<CopiedRows, Result> pipeline(std::move(work), helpers);
     db.read(sql, {}, [&](const Row& row) {
-        pipeline.current().add(row, textColumns, integerColumns);
+        pipeline.current().add(row, columns);
         if (pipeline.current().full()) pipeline.submit();
     });
     return pipeline.finish();
