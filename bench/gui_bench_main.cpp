@@ -1,26 +1,33 @@
-// The main window's figures on the synthetic act, run under a virtual display:
+// The main window's figures on the synthetic acts, run under a virtual display:
 //
 //   gui_bench <synthetic database> <statora.conf> <runs>
+//   gui_bench <synthetic database> <statora.conf> --memory
 //
 // Copies the database into the program's user data folder (point HOME at a
-// temporary folder), opens the main window as the reader does and prints one
-// line per figure: name, ours and baseline in milliseconds (for the find: its
-// time and the number of matches it reported).
+// temporary folder) and opens the main window as the reader does. The first
+// form prints one line per run and figure: name, ours and baseline in
+// milliseconds ("view_scale": the View step on the act of scale and on the
+// 10,000-section act; "find": its median time and the number of matches it
+// reported). The second views the act of scale, searches it once and prints
+// "memory" and the peak resident size of the process in MB: at the end, before
+// the View step and after it.
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/modalhook.h>
 #include <wx/stdpaths.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
+#include "bench_dialogs.h"
 #include "core/catalogue.h"
 #include "core/installation_settings.h"
 #include "core/law_keys.h"
@@ -31,24 +38,12 @@
 
 namespace {
 constexpr int kFindMatches = 5000;
+// Occurs in about one section in four of the synthetic acts.
+const char kMemorySearch[] = "tribunal shall";
 
 class BenchApp : public wxApp {
 public:
     bool OnInit() override { return true; }
-};
-
-// A dialog would wait for a click that never comes: each is answered No.
-class NoDialogs : public wxModalDialogHook {
-public:
-    NoDialogs() { Register(); }
-    ~NoDialogs() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        std::cerr << "gui_bench: unexpected dialog \"" << dialog->GetTitle() << "\"\n";
-        return wxID_NO;
-    }
-    void Exit(wxDialog*) override {}
 };
 
 void reportAssert(const wxString& file, int line, const wxString&, const wxString& cond,
@@ -57,12 +52,31 @@ void reportAssert(const wxString& file, int line, const wxString&, const wxStrin
               << "\n";
 }
 
-void printFigure(std::FILE* out, const char* name, double ours, double baseline) {
-    std::fprintf(out, "%s %.3f %.3f\n", name, ours, baseline);
+void printRuns(std::FILE* out, const char* name, const std::vector<bench::Comparison>& runs) {
+    for (const bench::Comparison& run : runs)
+        std::fprintf(out, "%s %.3f %.3f\n", name, run.ours, run.baseline);
     std::fflush(out);
 }
 
-void measure(std::FILE* out, const std::string& source, const std::string& settingsPath, int runs) {
+// The peak resident size of this process so far, in MB.
+double peakMegabytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    double kilobytes = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kilobytes = std::atof(line + 6);
+    std::fclose(status);
+    return kilobytes / 1024;
+}
+
+struct Setup {
+    bench::SyntheticAct act;
+    std::optional<bench::SyntheticAct> large;
+};
+
+// Puts the database where the reader looks for it and finds its acts.
+Setup prepare(const std::string& source, const std::string& settingsPath) {
     const std::string folder = wxStandardPaths::Get().GetUserDataDir().utf8_string();
     std::filesystem::create_directories(folder);
     const std::string db = folder + "/misc.dat";
@@ -71,15 +85,29 @@ void measure(std::FILE* out, const std::string& source, const std::string& setti
     const core::InstallationSettings settings = core::loadInstallationSettings(settingsPath);
     ui::setInstallationSettings(settings);
     const std::string contentKey = core::getDefaultLawName(settings);
-    const bench::SyntheticAct act{
-        db, sample_db::kSyntheticTable,
-        core::deriveActKey(core::GetMasterDBNameInApp(db, contentKey, sample_db::kSyntheticCountry,
-                                                      sample_db::kSyntheticAct),
-                           contentKey)};
+    const auto actOf = [&](const char* name, const char* table) {
+        const std::string keyValue =
+            core::GetMasterDBNameInApp(db, contentKey, sample_db::kSyntheticCountry, name);
+        return bench::SyntheticAct{db, table, core::deriveActKey(keyValue, contentKey), name};
+    };
+    Setup setup{actOf(sample_db::kSyntheticAct, sample_db::kSyntheticTable), std::nullopt};
+    if (!core::GetMasterTableName(db, contentKey, sample_db::kSyntheticCountry,
+                                  sample_db::kScaleAct)
+             .empty())
+        setup.large = actOf(sample_db::kScaleAct, sample_db::kScaleTable);
+    return setup;
+}
 
+MyFrame* openMainWindow() {
     auto* frame = new MyFrame();
     frame->SetSize(1200, 800);
     frame->Show();
+    return frame;
+}
+
+void measure(std::FILE* out, const Setup& setup, int runs) {
+    bench::AnswerDialogs dialogs;
+    MyFrame* frame = openMainWindow();
     bench::MainWindow window(frame);
     bench::LoadWatch(window.page).settle();
 
@@ -91,27 +119,53 @@ void measure(std::FILE* out, const std::string& source, const std::string& setti
     bench::LoadWatch(bare).settle();
 
     window.choose(wxString::FromUTF8(sample_db::kSyntheticCountry),
-                  wxString::FromUTF8(sample_db::kSyntheticAct));
-    const auto view = bench::measureViewStep(window, act, runs);
-    printFigure(out, "view_step", view.ours, view.baseline);
-
-    const auto click = bench::measureSectionClick(window, bare, act, runs);
-    printFigure(out, "section_click", click.ours, click.baseline);
+                  wxString::FromUTF8(setup.act.name));
+    std::vector<bench::Comparison> scale;
+    printRuns(out, "view_step",
+              bench::measureViewStep(window, setup.act, setup.large ? &*setup.large : nullptr, runs,
+                                     scale));
+    printRuns(out, "view_scale", scale);
+    printRuns(out, "section_click", bench::measureSectionClick(window, bare, setup.act, runs));
 
     long found = 0;
     const double find = bench::measureFind(bare, kFindMatches, runs, found);
-    printFigure(out, "find", find, static_cast<double>(found));
+    std::fprintf(out, "find %.3f %ld\n", find, found);
 
     bareFrame->Destroy();
+    frame->Destroy();
+    bench::runEventsFor(std::chrono::milliseconds(100));
+}
+
+// The View step on the act of scale and one search within it, as a person
+// gives them; then the peak resident size.
+void measureMemory(std::FILE* out, const Setup& setup) {
+    if (!setup.large) throw std::runtime_error("the database has no act of scale");
+    bench::AnswerDialogs dialogs(wxString::FromUTF8(kMemorySearch));
+    MyFrame* frame = openMainWindow();
+    bench::MainWindow window(frame);
+    bench::LoadWatch(window.page).settle();
+    const double before = peakMegabytes();
+
+    window.choose(wxString::FromUTF8(sample_db::kSyntheticCountry),
+                  wxString::FromUTF8(setup.large->name));
+    window.pressView();
+    bench::LoadWatch(window.page).settle();
+    const double afterView = peakMegabytes();
+    window.searchWithinAct();
+    if (dialogs.searches() != 1) throw std::runtime_error("the search dialog did not search");
+    bench::runEventsFor(std::chrono::milliseconds(200));
+    std::fprintf(out, "memory %.1f %.1f %.1f\n", peakMegabytes(), before, afterView);
+
     frame->Destroy();
     bench::runEventsFor(std::chrono::milliseconds(100));
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc == 4 ? std::atoi(argv[3]) : 0;
-    if (runs < 1) {
-        std::cerr << "usage: gui_bench <synthetic database> <statora.conf> <runs>\n";
+    const bool memory = argc == 4 && std::strcmp(argv[3], "--memory") == 0;
+    const int runs = argc == 4 && !memory ? std::atoi(argv[3]) : 0;
+    if (!memory && runs < 1) {
+        std::cerr << "usage: gui_bench <synthetic database> <statora.conf> <runs>|--memory\n";
         return 2;
     }
     // The database's read trace goes to standard output: the figures get a stream of their own.
@@ -125,8 +179,11 @@ int main(int argc, char** argv) {
     wxEventLoopBase::SetActive(loop);
     int status = 0;
     try {
-        NoDialogs dialogs;
-        measure(out, argv[1], argv[2], runs);
+        const Setup setup = prepare(argv[1], argv[2]);
+        if (memory)
+            measureMemory(out, setup);
+        else
+            measure(out, setup, runs);
     } catch (const std::exception& e) {
         std::cerr << "gui_bench: " << e.what() << "\n";
         status = 1;

@@ -1,20 +1,22 @@
-// The figures of the main window, each the median of several runs with both
-// sides measured in the same run, in milliseconds.
+// The figures of the main window, in milliseconds, one comparison per run with
+// both sides measured in the same run.
 #pragma once
 
 #include <wx/webview.h>
 
 #include <string>
+#include <vector>
 
 #include "main_window.h"
 
 namespace bench {
 
-// Where the synthetic act is and how to read it.
+// Where a synthetic act is and how to read it.
 struct SyntheticAct {
     std::string dbPath;
     std::string table;
     std::string actKey;
+    std::string name;  // as the act box shows it
 };
 
 struct Comparison {
@@ -23,13 +25,18 @@ struct Comparison {
 };
 
 // The View step on the synthetic act (press to return: reads, decipher, tree
-// build, append to the tree control) beside a raw SQLite read of its UICase rows.
-Comparison measureViewStep(MainWindow& window, const SyntheticAct& act, int runs);
+// build, append to the tree control) beside its floor: a raw SQLite read of its
+// UICase rows plus the same labels appended to a bare tree control (frozen,
+// root expanded, thawed). With a large act, scale receives per run the View
+// step on it beside the View step on act.
+std::vector<Comparison> measureViewStep(MainWindow& window, const SyntheticAct& act,
+                                        const SyntheticAct* large, int runs,
+                                        std::vector<Comparison>& scale);
 
 // A click on a section in the viewed tree to its page loaded, beside a bare
 // SetPage of the same page into a web view of the same kind.
-Comparison measureSectionClick(MainWindow& window, wxWebView* bare, const SyntheticAct& act,
-                               int runs);
+std::vector<Comparison> measureSectionClick(MainWindow& window, wxWebView* bare,
+                                            const SyntheticAct& act, int runs);
 
 // Find of a text with `matches` hits in a page (count and highlight), in view.
 // found receives what the find returned.

@@ -29,6 +29,11 @@ void MainWindow::pressView() {
     frame->HandleWindowEvent(press);
 }
 
+void MainWindow::searchWithinAct() {
+    wxCommandEvent choose(wxEVT_MENU, ID_MENU_SEARCH_ACT);
+    frame->HandleWindowEvent(choose);
+}
+
 void MainWindow::click(const wxTreeItemId& item) {
     wxRect rect;
     if (!tree->GetBoundingRect(item, rect, true)) return;

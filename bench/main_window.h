@@ -16,6 +16,8 @@ struct MainWindow {
     // Puts a country and an act into the boxes.
     void choose(const wxString& countryName, const wxString& actName);
     void pressView();
+    // The Tools menu's "Search within Act".
+    void searchWithinAct();
     // A left click in the middle of a visible tree item.
     void click(const wxTreeItemId& item);
     // The child of parent at index (from 0).

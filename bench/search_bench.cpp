@@ -1,6 +1,7 @@
 // Search within the synthetic act (every row read and deciphered, the act key
 // derived once per search) beside SQLite's own LIKE scan of the same text stored
-// plain, both in one run.
+// plain, both in one run; and, when the database holds it, the same search
+// within the act of scale (ten times as many sections).
 //
 //   search_bench <synthetic database> <statora.conf> [benchmark flags]
 //
@@ -29,10 +30,11 @@ namespace {
 const char kWord[] = "Moratorium";
 
 struct Fixture {
-    std::string db;          // the synthetic database, enciphered
-    std::string plainDb;     // its section texts deciphered once, in a table of their own
-    std::string contentKey;  // from the installation settings
-    std::string keyValue;    // the act's key as the catalogue stores it
+    std::string db;             // the synthetic database, enciphered
+    std::string plainDb;        // its section texts deciphered once, in a table of their own
+    std::string contentKey;     // from the installation settings
+    std::string keyValue;       // the act's key as the catalogue stores it
+    std::string largeKeyValue;  // the same for the act of scale ("" without it)
 };
 
 Fixture& fixture() {
@@ -89,16 +91,24 @@ void makePlainCopy(const Fixture& f) {
     sqlite3_close(db);
 }
 
-void BM_SearchWithinAct(benchmark::State& state) {
+void searchWithin(benchmark::State& state, const std::string& table, const std::string& keyValue) {
     const Fixture& f = fixture();
     std::size_t found = 0;
     for (auto _ : state) {
-        const std::string actKey = core::deriveActKey(f.keyValue, f.contentKey);
-        const auto matches = core::searchSections(f.db, sample_db::kSyntheticTable, actKey, kWord);
+        const std::string actKey = core::deriveActKey(keyValue, f.contentKey);
+        const auto matches = core::searchSections(f.db, table, actKey, kWord);
         found = matches.size();
         benchmark::DoNotOptimize(matches.data());
     }
     state.counters["matches"] = static_cast<double>(found);
+}
+
+void BM_SearchWithinAct(benchmark::State& state) {
+    searchWithin(state, sample_db::kSyntheticTable, fixture().keyValue);
+}
+
+void BM_SearchWithinLargeAct(benchmark::State& state) {
+    searchWithin(state, sample_db::kScaleTable, fixture().largeKeyValue);
 }
 
 void BM_SqliteLikeOnPlainText(benchmark::State& state) {
@@ -144,6 +154,11 @@ int main(int argc, char** argv) {
     f.contentKey = core::getDefaultLawName(core::loadInstallationSettings(argv[2]));
     f.keyValue = core::GetMasterDBNameInApp(f.db, f.contentKey, sample_db::kSyntheticCountry,
                                             sample_db::kSyntheticAct);
+    f.largeKeyValue = core::GetMasterDBNameInApp(f.db, f.contentKey, sample_db::kSyntheticCountry,
+                                                 sample_db::kScaleAct);
+    if (!f.largeKeyValue.empty())
+        benchmark::RegisterBenchmark("BM_SearchWithinLargeAct", BM_SearchWithinLargeAct)
+            ->Unit(benchmark::kMillisecond);
     makePlainCopy(f);
     // Every step of a read writes a trace line to standard output.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;

@@ -37,11 +37,11 @@ double timeLoad(LoadWatch& loads, const std::function<void()>& start) {
 }
 }  // namespace
 
-Comparison measureSectionClick(MainWindow& window, wxWebView* bare, const SyntheticAct& act,
-                               int runs) {
+std::vector<Comparison> measureSectionClick(MainWindow& window, wxWebView* bare,
+                                            const SyntheticAct& act, int runs) {
     LoadWatch ourLoads(window.page);
     LoadWatch bareLoads(bare);
-    std::vector<double> ours, plain;
+    std::vector<Comparison> runsMeasured;
     const wxTreeItemId root = window.tree->GetRootItem();
     for (int run = 0; run <= runs; ++run) {  // run 0 warms up
         const wxTreeItemId chapter = window.child(root, run);
@@ -63,12 +63,11 @@ Comparison measureSectionClick(MainWindow& window, wxWebView* bare, const Synthe
             throw std::runtime_error("the click showed " +
                                      window.page->GetCurrentTitle().utf8_string());
         if (run == 0) continue;
-        ours.push_back(run % 2 ? first : second);
-        plain.push_back(run % 2 ? second : first);
+        runsMeasured.push_back({run % 2 ? first : second, run % 2 ? second : first});
     }
     ourLoads.settle();
     bareLoads.settle();
-    return {median(ours), median(plain)};
+    return runsMeasured;
 }
 
 }  // namespace bench

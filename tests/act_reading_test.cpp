@@ -37,6 +37,28 @@ TEST_F(ActReadingTest, ReadsTreeRowsInStoredOrder) {
     EXPECT_TRUE(readTreeRows(law.dbPath(), "missing", key).empty());
 }
 
+// More rows than the reading hands over in one batch.
+TEST_F(ActReadingTest, ReadsEveryRowOfALongTreeAndTracesEveryStep) {
+    law.exec("create table longUICase (SrNo integer, CaseDescription text)");
+    const int rows = 3000;
+    for (int i = 0; i < rows; ++i)
+        law.exec("insert into longUICase values (?, ?)",
+                 {std::int64_t{rows - i}, enc("Label " + std::to_string(i) + " of ''''x''''")});
+    testing::internal::CaptureStdout();
+    const auto tree = readTreeRows(law.dbPath(), "long", key);
+    const std::string trace = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(tree.size(), static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        EXPECT_EQ(tree[i].id, rows - i);
+        EXPECT_EQ(tree[i].label, "Label " + std::to_string(i) + " of 'x'");
+    }
+    std::size_t steps = 0;
+    for (std::size_t at = trace.find("In select while\n"); at != std::string::npos;
+         at = trace.find("In select while\n", at + 1))
+        ++steps;
+    EXPECT_EQ(steps, static_cast<std::size_t>(rows) + 1);
+}
+
 TEST_F(ActReadingTest, FindsASectionDirectlyOrThroughTheActMap) {
     const struct {
         int number;

@@ -85,6 +85,36 @@ TEST_F(ActSearchTest, ToleratesOddRows) {
     EXPECT_EQ(texts(searchSections(law.dbPath(), "missing", key, "")), Texts{});
 }
 
+// More rows than the search hands over in one batch, stored out of SrNo order.
+TEST_F(ActSearchTest, SearchesALongActInStoredOrderAndTracesEveryStep) {
+    law.exec(
+        "create table longact01 (SrNo integer, ChapterNo text, ChapterName text, ActId text, "
+        "SectionName text, Description text)");
+    const int rows = 2500;
+    Texts expected;
+    for (int i = 0; i < rows; ++i) {
+        const int srNo = (i * 7919) % rows;  // a permutation of 0..rows-1
+        const std::string id = std::to_string(i);
+        const std::string text =
+            "<p>" + std::string(300, 'x') + (i % 7 == 0 ? " Needle" : "") + " row " + id + "</p>";
+        std::vector<LawFixture::Value> values{std::int64_t{srNo}};
+        for (const std::string& column :
+             {std::string("I"), std::string("Chapter"), id, "Section " + id, text})
+            values.push_back(law.stored("longact01", key, column));
+        law.exec("insert into longact01 values (?, ?, ?, ?, ?, ?)", values);
+        if (i % 7 == 0) expected.push_back(id + ".Section " + id + "#" + std::to_string(srNo));
+    }
+    testing::internal::CaptureStdout();
+    const auto found = texts(searchSections(law.dbPath(), "longact01", key, "NEEDLE"));
+    const std::string trace = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(found, expected);
+    std::size_t steps = 0;
+    for (std::size_t at = trace.find("In select while\n"); at != std::string::npos;
+         at = trace.find("In select while\n", at + 1))
+        ++steps;
+    EXPECT_EQ(steps, static_cast<std::size_t>(rows) + 1);
+}
+
 TEST(ActSearch, FindTextOfTheSearchBox) {
     const struct {
         std::string box, find;

@@ -16,16 +16,14 @@ bool isWhiteSpace(char c) {
 
 std::vector<std::string> explode(const std::string& str, const char& ch) {
     std::vector<std::string> pieces;
-    std::string pending;
-    for (char c : str) {
-        if (c != ch) {
-            pending += c;
-        } else if (!pending.empty()) {
-            pieces.push_back(std::move(pending));
-            pending.clear();
-        }
+    pieces.reserve(static_cast<std::size_t>(std::count(str.begin(), str.end(), ch)) + 1);
+    std::size_t start = 0;
+    while (start <= str.size()) {
+        std::size_t end = str.find(ch, start);
+        if (end == std::string::npos) end = str.size();
+        if (end > start) pieces.emplace_back(str, start, end - start);
+        start = end + 1;
     }
-    if (!pending.empty()) pieces.push_back(std::move(pending));
     return pieces;
 }
 
@@ -40,6 +38,12 @@ std::string& rtrim(std::string& s) {
 }
 
 std::string& trim(std::string& s) { return ltrim(rtrim(s)); }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isWhiteSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isWhiteSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
 
 int getIndex(std::string str, std::string K) {
     trim(str);

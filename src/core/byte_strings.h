@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -13,6 +14,8 @@ std::vector<std::string> explode(const std::string& str, const char& ch);
 std::string& ltrim(std::string& s);
 std::string& rtrim(std::string& s);
 std::string& trim(std::string& s);
+// The part of s that trim would leave, without a copy.
+std::string_view trimmed(std::string_view s);
 
 // Position of the first item of the comma list str (trimmed as a whole, items
 // not trimmed, empty items kept) that equals K; -1 when none does.

@@ -12,11 +12,11 @@ namespace core {
 namespace {
 constexpr int kDeepestLevel = 6;
 
-// 0 for the root code, 1..6 for a tree level, -1 for anything else.
+// 0 for the root code, 1..6 for a tree level, -1 for anything else. The item
+// counts as trimmed (see trim) without being copied.
 int levelOf(const TreeRow& row, const std::vector<std::string>& levelMapItems) {
     if (row.id < 0 || static_cast<std::size_t>(row.id) >= levelMapItems.size()) return -1;
-    std::string code = levelMapItems[static_cast<std::size_t>(row.id)];
-    trim(code);
+    const std::string_view code = trimmed(levelMapItems[static_cast<std::size_t>(row.id)]);
     if (code.size() != 1 || code[0] < '0' || code[0] > '0' + kDeepestLevel) return -1;
     return code[0] - '0';
 }

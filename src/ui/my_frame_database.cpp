@@ -2,6 +2,9 @@
 // convert between toolkit strings and the database's UTF-8 bytes.
 #include <wx/stdpaths.h>
 
+#include <cstring>
+#include <string>
+
 #include "core/act_structure.h"
 #include "core/catalogue.h"
 #include "core/database_version.h"

@@ -13,13 +13,22 @@
 #include "ui/window_font.h"
 
 namespace {
+// The rows go into the list's store as one batch and the view learns of them
+// once: appended one by one, each would be announced to the view on its own,
+// which for an act of many sections takes seconds. Each row keeps room for its
+// one value only.
 void fillList(wxDataViewListCtrl* list, const std::vector<core::SectionListing>& rows) {
-    list->DeleteAllItems();
-    wxVector<wxVariant> values(1);
+    wxDataViewListStore* store = list->GetStore();
+    store->DeleteAllItems();
+    store->m_data.reserve(rows.size());
     for (const core::SectionListing& row : rows) {
-        values[0] = ui::fromStoredText(row.text);
-        list->AppendItem(values, static_cast<wxUIntPtr>(static_cast<unsigned>(row.srNo)));
+        auto* line =
+            new wxDataViewListStoreLine(static_cast<wxUIntPtr>(static_cast<unsigned>(row.srNo)));
+        line->m_values.push_back(ui::fromStoredText(row.text));
+        line->m_values.shrink_to_fit();  // wxVector reserves room for sixteen values at first
+        store->m_data.push_back(line);
     }
+    store->Reset(static_cast<unsigned>(store->m_data.size()));
 }
 }  // namespace
 

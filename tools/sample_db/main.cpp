@@ -3,7 +3,7 @@
 //   build_sample_db --settings <statora.conf> --sources <data dir>
 //                   --licenses <licence dir> --out <dir>
 //   build_sample_db --settings <statora.conf> --sources <data dir> --print-lists
-//   build_sample_db --settings <statora.conf> --synthetic <file>
+//   build_sample_db --settings <statora.conf> --synthetic <file> [--scale]
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -19,13 +19,13 @@ constexpr char kUsage[] =
     "usage: build_sample_db --settings <statora.conf> --sources <data dir>\n"
     "                       --licenses <licence dir> --out <dir>\n"
     "       build_sample_db --settings <statora.conf> --sources <data dir> --print-lists\n"
-    "       build_sample_db --settings <statora.conf> --synthetic <file>\n";
+    "       build_sample_db --settings <statora.conf> --synthetic <file> [--scale]\n";
 
-// "--name value" pairs and "--print-lists"; false on anything else.
+// "--name value" pairs, "--print-lists" and "--scale"; false on anything else.
 bool readArguments(int argc, char** argv, std::map<std::string, std::string>& args) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--print-lists") {
+        if (name == "--print-lists" || name == "--scale") {
             args[name] = "";
         } else if (name == "--settings" || name == "--sources" || name == "--licenses" ||
                    name == "--out" || name == "--synthetic") {
@@ -45,7 +45,8 @@ bool has(const std::map<std::string, std::string>& args, const char* name) {
 int run(const std::map<std::string, std::string>& args) {
     const std::string settings = args.at("--settings");
     if (has(args, "--synthetic")) {
-        sample_db::buildSyntheticDatabase(settings, args.at("--synthetic"));
+        sample_db::buildSyntheticDatabase(settings, args.at("--synthetic"), {},
+                                          has(args, "--scale"));
         return 0;
     }
     sample_db::SourceFolders folders{args.at("--sources"),
@@ -63,6 +64,7 @@ bool complete(const std::map<std::string, std::string>& args) {
     const int modes =
         int(has(args, "--synthetic")) + int(has(args, "--print-lists")) + int(has(args, "--out"));
     if (!has(args, "--settings") || modes != 1) return false;
+    if (has(args, "--scale") && !has(args, "--synthetic")) return false;
     if (has(args, "--print-lists")) return has(args, "--sources");
     if (has(args, "--out")) return has(args, "--sources") && has(args, "--licenses");
     return true;

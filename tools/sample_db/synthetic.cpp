@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "core/law_keys.h"
 #include "driver_lists.h"
@@ -46,10 +47,10 @@ private:
 };
 }  // namespace
 
-ActContent syntheticAct(const SyntheticShape& shape) {
+ActContent syntheticAct(const SyntheticShape& shape, const std::string& actName) {
     Words words;
     ActContent act;
-    act.nodes.push_back({kSyntheticAct, 0, -1, -1});
+    act.nodes.push_back({actName, 0, -1, -1});
     for (int c = 1; c <= shape.chapters; ++c) {
         const std::string chapterNo = std::to_string(c);
         const std::string chapterName = words.sentence(4);
@@ -76,20 +77,30 @@ ActContent syntheticAct(const SyntheticShape& shape) {
 }
 
 void buildSyntheticDatabase(const std::string& settingsPath, const std::string& dbPath,
-                            const SyntheticShape& shape) {
+                            const SyntheticShape& shape, bool withScaleAct) {
     const std::string contentKey =
         core::getDefaultLawName(core::loadInstallationSettings(settingsPath));
-    const ActContent act = syntheticAct(shape);
     std::filesystem::remove(dbPath);
     SqlWriter db(dbPath);
     createCommonTables(db);
-    addCatalogueRow(db, {1, easyencrypt::encrypt(kSyntheticCountry, contentKey),
-                         easyencrypt::encrypt(kSyntheticAct, contentKey), kSyntheticTable,
-                         storedKeyOf(kSyntheticKey, contentKey), true});
-    const std::string actKey = kSyntheticKey;
-    writeActTables(db, kSyntheticTable, act, [&actKey](const std::string& text) {
-        return easyencrypt::encrypt(text, actKey);
-    });
+    struct Entry {
+        const char* name;
+        const char* table;
+        const char* key;
+        SyntheticShape shape;
+    };
+    std::vector<Entry> acts = {{kSyntheticAct, kSyntheticTable, kSyntheticKey, shape}};
+    if (withScaleAct) acts.push_back({kScaleAct, kScaleTable, kScaleKey, {1000, 100, 2230}});
+    std::int64_t srNo = 1;
+    for (const Entry& entry : acts) {
+        addCatalogueRow(db, {srNo++, easyencrypt::encrypt(kSyntheticCountry, contentKey),
+                             easyencrypt::encrypt(entry.name, contentKey), entry.table,
+                             storedKeyOf(entry.key, contentKey), true});
+        const std::string actKey = entry.key;
+        writeActTables(
+            db, entry.table, syntheticAct(entry.shape, entry.name),
+            [&actKey](const std::string& text) { return easyencrypt::encrypt(text, actKey); });
+    }
     db.commit();
 }
 
