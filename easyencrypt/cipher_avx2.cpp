@@ -8,6 +8,8 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "codec.h"
 #include "vector_layout.h"
 
@@ -48,9 +50,9 @@ AVX2 inline __m256i addMod63(__m256i a, __m256i b) {
     return _mm256_min_epu8(sum, _mm256_sub_epi8(sum, _mm256_set1_epi8(63)));
 }
 
-// The digits of 32 cipher bytes shifted back by `back`; false when a byte does
-// not decode.
-AVX2 inline bool shiftBackDigits(__m256i bytes, __m256i back, __m256i& digits) {
+// The digits of 32 cipher bytes shifted back by `back`; returns a bit for each
+// byte that does not decode.
+AVX2 inline unsigned shiftBackDigits(__m256i bytes, __m256i back, __m256i& digits) {
     const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
     const __m256i low = _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F));
     const __m256i highBits = _mm256_shuffle_epi8(table(kHighNibbleBits), high);
@@ -66,7 +68,7 @@ AVX2 inline bool shiftBackDigits(__m256i bytes, __m256i back, __m256i& digits) {
     // Bytes outside both alphabets, and the space (a digit of 128), end decoding.
     const __m256i stop =
         _mm256_or_si256(_mm256_adds_epu8(undecodable, _mm256_set1_epi8(0x7F)), digits);
-    return _mm256_movemask_epi8(stop) == 0;
+    return static_cast<unsigned>(_mm256_movemask_epi8(stop));
 }
 
 // 32 digits to 24 bytes (the last eight bytes are zero).
@@ -77,6 +79,20 @@ AVX2 inline __m256i packDigits(__m256i digits) {
         triples, _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1,  //
                                   2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
     return _mm256_permutevar8x32_epi32(lanes, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+}
+
+// Writes the bytes of the digits before the first stop (a set bit of stops) to
+// o, 32 bytes in all, and returns how many of them count: three for each full
+// group of four, and for a group cut short the bytes its first two or three
+// digits complete.
+AVX2 inline std::size_t storeUpToStop(__m256i digits, unsigned stops, char* o) {
+    // Digits past the stop are cleared to six bits so that they cannot carry into
+    // the bytes before it.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o),
+                        packDigits(_mm256_and_si256(digits, _mm256_set1_epi8(63))));
+    const unsigned valid = static_cast<unsigned>(__builtin_ctz(stops));
+    const unsigned cut = valid % 4;
+    return valid / 4 * 3 + (cut >= 2 ? cut - 1 : 0);
 }
 
 // The 32 digits of the first 12 bytes of each lane, with the signed-byte borrow.
@@ -121,18 +137,23 @@ AVX2 void encipherAvx2(const unsigned char* in, std::size_t n, const std::string
 
 AVX2 std::size_t decipherAvx2(const unsigned char* in, std::size_t n, const std::string& key,
                               char* out) {
-    if (n < kWidth) return decipherScalar(in, n, key, 0, out);
     KeyShifts shifts(key, kBackShifts, kWidth);
     std::size_t i = 0;
     char* o = out;
+    __m256i digits;
     for (; i + kWidth <= n; i += kWidth, o += 24) {
-        __m256i digits;
-        if (!shiftBackDigits(load(in + i), load(shifts.current()), digits)) break;
+        const unsigned stops = shiftBackDigits(load(in + i), load(shifts.current()), digits);
+        if (stops != 0) return static_cast<std::size_t>(o - out) + storeUpToStop(digits, stops, o);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), packDigits(digits));
         shifts.advance();
     }
-    return static_cast<std::size_t>(o - out) +
-           decipherScalar(in + i, n - i, key, shifts.position(), o);
+    if (i == n) return static_cast<std::size_t>(o - out);
+    // The rest, followed by NUL bytes, which do not decode: the end of the text
+    // stops decoding as a stop byte would.
+    alignas(32) unsigned char rest[kWidth] = {};
+    std::memcpy(rest, in + i, n - i);
+    const unsigned stops = shiftBackDigits(load(rest), load(shifts.current()), digits);
+    return static_cast<std::size_t>(o - out) + storeUpToStop(digits, stops, o);
 }
 
 }  // namespace easyencrypt::detail

@@ -26,6 +26,10 @@ std::string decryptWith(CipherPath path, std::string_view encrypted_msg, const s
 
 namespace detail {
 
+// decrypt deciphers cipher texts of up to this many bytes on the stack, so that
+// the result is allocated once, to its size, with no bytes cleared first.
+inline constexpr std::size_t kShortText = 256;
+
 // How far past the end of the plain text a decipher path may write.
 inline constexpr std::size_t kStoreSlack = 32;
 

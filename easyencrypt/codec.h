@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -89,29 +90,49 @@ inline std::size_t decodeBase64(std::size_t n, Source& source, char* out) {
 
 // The values of a key's bytes in a table, repeated over `count` text positions
 // from the key's first byte; an empty key counts as a NUL byte, which is outside
-// the alphabet. Keys are short: their values live in the object unless they are
-// long.
+// the alphabet. A text is mostly deciphered under the key of the text before it
+// (a tree's labels, a search's titles), so each thread keeps the last layout of
+// every table and lays a key out again only when the key or the count changes.
+// A call uses each table for one layout at a time, which is what keeps a layout
+// in place while it is read.
 class RepeatedKey {
 public:
-    RepeatedKey(const std::string& key, const ByteTable& valueOf, std::size_t count) {
-        if (count > sizeof inline_) {
-            heap_.resize(count);
-            values_ = heap_.data();
-        }
-        const std::size_t size = std::min(key.empty() ? 1 : key.size(), count);
-        for (std::size_t i = 0; i < size; ++i)
-            values_[i] = valueOf[key.empty() ? 0 : static_cast<unsigned char>(key[i])];
-        for (std::size_t i = size; i < count; ++i) values_[i] = values_[i - size];
-    }
+    RepeatedKey(const std::string& key, const ByteTable& valueOf, std::size_t count)
+        : values_(layoutOf(key, valueOf, count)) {}
     RepeatedKey(const RepeatedKey&) = delete;
     RepeatedKey& operator=(const RepeatedKey&) = delete;
 
     const std::uint8_t* data() const { return values_; }
 
 private:
-    std::uint8_t inline_[160];
-    std::vector<std::uint8_t> heap_;
-    std::uint8_t* values_ = inline_;
+    struct Layout {
+        const ByteTable* table = nullptr;
+        std::string key;
+        std::vector<std::uint8_t> values;
+    };
+
+    static const std::uint8_t* layoutOf(const std::string& key, const ByteTable& valueOf,
+                                        std::size_t count) {
+        // One per table: the cipher has three (key slots, shifts forward and back).
+        thread_local Layout layouts[3];
+        Layout* layout = layouts;
+        while (layout + 1 != std::end(layouts) && layout->table != nullptr &&
+               layout->table != &valueOf)
+            ++layout;
+        if (layout->table == &valueOf && layout->values.size() == count && layout->key == key)
+            return layout->values.data();
+        layout->table = &valueOf;
+        layout->key = key;
+        layout->values.resize(count);
+        std::uint8_t* values = layout->values.data();
+        const std::size_t size = std::min(key.empty() ? 1 : key.size(), count);
+        for (std::size_t i = 0; i < size; ++i)
+            values[i] = valueOf[key.empty() ? 0 : static_cast<unsigned char>(key[i])];
+        for (std::size_t i = size; i < count; ++i) values[i] = values[i - size];
+        return values;
+    }
+
+    const std::uint8_t* values_;
 };
 
 // The key's slots as the text advances, one slot per text byte, laid out so that

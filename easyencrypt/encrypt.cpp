@@ -78,6 +78,12 @@ std::string encrypt(std::string_view msg, const std::string& key) {
 }
 
 std::string decrypt(std::string_view encrypted_msg, const std::string& key) {
+    if (encrypted_msg.size() <= detail::kShortText) {
+        char out[detail::maxDecodedLength(detail::kShortText) + detail::kStoreSlack];
+        return std::string(
+            out, fastest().decipher(reinterpret_cast<const unsigned char*>(encrypted_msg.data()),
+                                    encrypted_msg.size(), key, out));
+    }
     return runDecipher(fastest().decipher, encrypted_msg, key);
 }
 

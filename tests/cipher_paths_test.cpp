@@ -99,6 +99,50 @@ TEST_P(CipherPathTest, DecodingStopsAtTheFirstByteThatDoesNotDecode) {
     }
 }
 
+// Texts of every length over three steps of 32, so that each path ends on every
+// size of a last, part-filled step, with a stop byte nowhere or at any place in
+// that last step.
+TEST_P(CipherPathTest, DecodingEndsAsTheReferenceDoesAtEveryLength) {
+    std::mt19937 rng(18);
+    for (int keyLength : {0, 1, 5, 31, 32, 33, kLongestKey}) {
+        const std::string key = keyOfLength(rng, keyLength);
+        const std::string encoded = reference::encode(bytesOfLength(rng, 72));
+        for (std::size_t length = 0; length <= encoded.size(); ++length) {
+            const std::string cut = encoded.substr(0, length);
+            ASSERT_EQ(decrypt(reference::shift(cut, key, 1), key),
+                      reference::decrypt(reference::shift(cut, key, 1), key))
+                << "key length " << keyLength << ", text length " << length;
+            for (std::size_t at = length / 32 * 32; at < length; ++at) {
+                for (const char stop : {'=', ' ', '\0', '.'}) {
+                    std::string stopped = cut;
+                    stopped[at] = stop;
+                    const std::string text = reference::shift(stopped, key, 1);
+                    ASSERT_EQ(decrypt(text, key), reference::decrypt(text, key))
+                        << "key length " << keyLength << ", text length " << length << ", stop "
+                        << int(stop) << " at " << at;
+                }
+            }
+        }
+    }
+}
+
+// Each thread keeps the last layout of a key; texts under keys that take turns,
+// of one length and of different lengths, are each deciphered under their own.
+TEST_P(CipherPathTest, KeysThatTakeTurnsEachDecipherTheirOwnTexts) {
+    std::mt19937 rng(19);
+    const std::string keys[] = {keyOfLength(rng, 20), keyOfLength(rng, 20), keyOfLength(rng, 7),
+                                ""};
+    std::string plain = bytesOfLength(rng, 150);
+    for (char& c : plain) c = static_cast<char>(c & 0x7F);  // ASCII, which round-trips
+    for (int round = 0; round < 3; ++round) {
+        for (const std::string& key : keys) {
+            const std::string text = reference::encrypt(plain, key);
+            ASSERT_EQ(decrypt(text, key), plain) << "key length " << key.size();
+            ASSERT_EQ(encrypt(plain, key), text) << "key length " << key.size();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPath, CipherPathTest,
                          testing::Values(CipherPath::scalar, CipherPath::ssse3, CipherPath::avx2),
                          [](const testing::TestParamInfo<CipherPath>& info) -> std::string {

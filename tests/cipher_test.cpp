@@ -4,6 +4,7 @@
 
 #include "cipher_reference.h"
 #include "easyencrypt/b64.h"
+#include "easyencrypt/cipher_paths.h"
 #include "easyencrypt/encrypt.h"
 #include "easyencrypt/vigenere.h"
 #include "include/byte_constants.h"
@@ -115,6 +116,24 @@ TEST(Cipher, AgreesWithTheStepByStepAlgorithmOnAnyInput) {
         ASSERT_EQ(base64_decode(text), reference::decode(text));
         ASSERT_EQ(decrypt(text, key), reference::decrypt(text, key));
         ASSERT_EQ(decrypt(text, key), base64_decode(decrypt_vigenere(text, extend_key(text, key))));
+    }
+}
+
+// Short cipher texts are deciphered on the stack, longer ones into the result:
+// stored and damaged texts of every length on either side of the limit.
+TEST(Cipher, DeciphersShortAndLongTextsAsTheReferenceDoes) {
+    std::mt19937 rng(21);
+    const std::string key = "Kx7pQ2mLrT9vWb3nHs5";
+    std::string plain(300, '\0');
+    for (char& c : plain) c = static_cast<char>(rng());
+    const std::string stored = encrypt(plain, key);
+    for (std::size_t length = detail::kShortText - 40; length <= detail::kShortText + 40;
+         ++length) {
+        std::string damaged = stored.substr(0, length);
+        damaged[rng() % length] = static_cast<char>(rng());
+        for (const std::string& text : {stored.substr(0, length), damaged})
+            ASSERT_EQ(decrypt(text, key), reference::decrypt(text, key))
+                << "cipher text length " << text.size();
     }
 }
 
