@@ -56,11 +56,15 @@ TEST(BatchPipeline, GivesEveryResultInTheOrderTheBatchesCame) {
 
 TEST(BatchPipeline, PassesOnWhatTheWorkThrew) {
     for (unsigned helpers : {0u, 1u, 3u}) {
-        std::atomic<int> worked{0};
+        std::atomic<bool> failed{false};
+        std::atomic<int> startedAfter{0};  // works begun once the failing one threw
         BatchPipeline<Numbers, int> pipeline(
-            [&worked](const Numbers& batch) {
-                if (batch.values.front() == 7) throw std::runtime_error("bad batch");
-                return ++worked;
+            [&](const Numbers& batch) {
+                if (!batch.values.empty() && batch.values.front() == 7) {
+                    failed = true;
+                    throw std::runtime_error("bad batch");
+                }
+                return failed ? ++startedAfter : 0;
             },
             helpers);
         const auto handAll = [&] {
@@ -71,8 +75,12 @@ TEST(BatchPipeline, PassesOnWhatTheWorkThrew) {
             pipeline.finish();
         };
         EXPECT_THROW(handAll(), std::runtime_error) << helpers << " helpers";
-        // No batch after the failed one gets far: the pipeline stops soon.
-        EXPECT_LT(worked, 20) << helpers << " helpers";
+        // Once the error is known no batch is handed on or taken up. With one
+        // thread at work that is at once; with several, the others may finish any
+        // number of batches before the failing one gets back to the pipeline.
+        if (helpers <= 1) {
+            EXPECT_EQ(startedAfter, 0) << helpers << " helpers";
+        }
     }
 }
 
