@@ -7,6 +7,7 @@
 #include "core/act_structure.h"
 #include "core/act_text.h"
 #include "core/batch_reading.h"
+#include "core/byte_strings.h"
 #include "core/database.h"
 #include "core/folded_search.h"
 #include "easyencrypt/encrypt.h"

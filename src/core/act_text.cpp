@@ -1,7 +1,6 @@
 #include "core/act_text.h"
 
-#include <algorithm>
-
+#include "core/byte_strings.h"
 #include "easyencrypt/encrypt.h"
 
 namespace core {
@@ -41,12 +40,7 @@ std::string cleanSectionText(std::string description, const std::string& imageFo
 }
 
 std::string maskRegionalPhrases(std::string description, const std::string& sectionName) {
-    // ASCII letters only: the locale's lower case of "I" is not "i" everywhere.
-    std::string lower = sectionName;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    if (sectionName.empty() || lower.find("title") == std::string::npos) return description;
+    if (lowerAscii(sectionName).find("title") == std::string::npos) return description;
     for (const char* phrase :
          {"except the State of Jammu and Kashmir", "the State of Jammu and Kashmir",
           "except the State of Jammu &Kashmir"}) {

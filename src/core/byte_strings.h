@@ -17,6 +17,10 @@ std::string& trim(std::string& s);
 // The part of s that trim would leave, without a copy.
 std::string_view trimmed(std::string_view s);
 
+// The text with its letters A-Z lowered and every other byte unchanged, in any
+// locale (the locale's lower case of "I" is not "i" everywhere).
+std::string lowerAscii(std::string_view text);
+
 // Position of the first item of the comma list str (trimmed as a whole, items
 // not trimmed, empty items kept) that equals K; -1 when none does.
 int getIndex(std::string str, std::string K);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/byte_strings.h"
+
 namespace core {
 
 namespace {
@@ -46,13 +48,6 @@ Bytes16 fold16(const unsigned char* p, bool reduce) {
     return (lowered & ~high) | (high & '_');
 }
 }  // namespace
-
-std::string lowerAscii(std::string_view value) {
-    std::string out(value.size(), '\0');
-    for (std::size_t i = 0; i < value.size(); ++i)
-        out[i] = static_cast<char>(kLower[static_cast<unsigned char>(value[i])]);
-    return out;
-}
 
 FoldedSearch::FoldedSearch(std::string_view value, bool reduce)
     : fold_(reduce ? kLowerShown : kLower), reduce_(reduce), needle_(lowerAscii(value)) {}

@@ -9,9 +9,6 @@
 
 namespace core {
 
-// The value with its letters A-Z lowered (other bytes unchanged).
-std::string lowerAscii(std::string_view value);
-
 class FoldedSearch {
 public:
     // reduce: whether bytes from 0x80 up read as "_" in the searched texts.
