@@ -5,6 +5,7 @@
 
 #include "core/database_version.h"
 #include "core/font_size_setting.h"
+#include "core/update_script_run.h"
 #include "support/law_fixture.h"
 
 using namespace core;

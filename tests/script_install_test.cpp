@@ -64,8 +64,10 @@ Statements install(const std::string& body, long long declaredLength, Dialogs& d
                    int version = 7) {
     updates::WebResponse reply(200, body, declaredLength);
     Statements ran;
-    updates::installScript(*reply.GetStream(), version, dialogs.opener(),
-                           [&ran](const std::string& statement) { ran.push_back(statement); });
+    updates::installScript(reply, version, dialogs.opener(), [&ran](std::string_view statement) {
+        ran.emplace_back(statement);
+        return true;
+    });
     return ran;
 }
 

@@ -46,12 +46,76 @@ std::int64_t Row::integer(int column) const { return sqlite3_column_int64(stmt_,
 
 bool Row::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-Database::Database(const std::string& path) {
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
+bool isEnvironmentFailure(int resultCode) {
+    switch (resultCode & 0xff) {
+        case SQLITE_PERM:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_INTERRUPT:
+        case SQLITE_IOERR:
+        case SQLITE_CORRUPT:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+        case SQLITE_NOTADB:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string describeFailure(int resultCode, const std::string& sqliteMessage) {
+    std::string words;
+    switch (resultCode & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            words = "the law database is in use by another program";
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            words = "the law database cannot be written (it is read-only)";
+            break;
+        case SQLITE_FULL:
+            words = "the disk is full";
+            break;
+        case SQLITE_IOERR:
+            words = "the law database could not be read or written (input/output error)";
+            break;
+        case SQLITE_CANTOPEN:
+            words = "the law database could not be opened";
+            break;
+        case SQLITE_NOMEM:
+            words = "there is not enough memory";
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            words = "the law database is damaged";
+            break;
+        default:
+            words = sqlite3_errstr(resultCode);
+            break;
+    }
+    if (!sqliteMessage.empty() && sqliteMessage != words) words += " (" + sqliteMessage + ")";
+    return words;
+}
+
+Database::Database(const std::string& path, Open mode) {
+    if (mode == Open::ExistingOnly) {
+        const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw DatabaseError(rc, describeFailure(rc, message) + ": " + path);
+        }
+    } else if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         sqlite3_close(db_);
         std::fprintf(stderr, "Statora: cannot open the law database %s\n", path.c_str());
         std::exit(1);
     }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 Database::~Database() { close(); }
@@ -95,18 +159,28 @@ bool Database::write(const std::string& sql, const std::vector<SqlValue>& params
     return ok;
 }
 
-Statement::Statement(Database& db, const std::string& sql, const std::vector<SqlValue>& params) {
-    if (sqlite3_prepare_v2(db.handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt_,
-                           nullptr) == SQLITE_OK &&
-        stmt_ != nullptr)
-        bindAll(stmt_, params);
+Statement::Statement(Database& db, const std::string& sql, const std::vector<SqlValue>& params)
+    : db_(db.handle()) {
+    result_ = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if (result_ == SQLITE_OK && stmt_ != nullptr) bindAll(stmt_, params);
 }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 bool Statement::step() {
     trace("In select while\n");
-    return stmt_ != nullptr && sqlite3_step(stmt_) == SQLITE_ROW;
+    if (stmt_ == nullptr) return false;
+    result_ = sqlite3_step(stmt_);
+    return result_ == SQLITE_ROW;
+}
+
+bool Statement::failed() const {
+    return result_ != SQLITE_OK && result_ != SQLITE_ROW && result_ != SQLITE_DONE;
+}
+
+void Statement::throwIfEnvironmentFailed() const {
+    if (failed() && isEnvironmentFailure(result_))
+        throw DatabaseError(result_, describeFailure(result_, sqlite3_errmsg(db_)));
 }
 
 }  // namespace core

@@ -2,6 +2,8 @@
 // way every operation reads and writes through it:
 //  - opening uses SQLite's default mode; a file that cannot be opened ends the
 //    process with status 1 (one line on standard error names the path);
+//  - every connection waits up to kBusyTimeoutMs for a lock that another
+//    connection holds, so a reader in another process costs a write nothing;
 //  - every step of a read is preceded by the trace "In select while\n" on
 //    standard output, and a read ends at the first step that yields no row;
 //  - a write runs between "BEGIN TRANSACTION;" and "END TRANSACTION;", traces
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,6 +22,29 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace core {
+
+// How long a statement waits for a lock that another connection holds.
+constexpr int kBusyTimeoutMs = 3000;
+
+// Whether an SQLite result code (primary or extended) is a failure of the
+// database's surroundings: a lock held past the timeout, a read-only or missing
+// file, a full disk, an I/O error, too little memory or a damaged file. Such a
+// failure says nothing about the statement; any other failure does.
+bool isEnvironmentFailure(int resultCode);
+
+// A failure of the surroundings, in plain words for the user (SQLite's own
+// message follows in parentheses when given).
+std::string describeFailure(int resultCode, const std::string& sqliteMessage = {});
+
+// A failure that an operation reports rather than drops.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
 
 // A value bound to a statement parameter.
 using SqlValue = std::variant<std::string, std::int64_t>;
@@ -47,7 +73,12 @@ class Statement;
 
 class Database {
 public:
-    explicit Database(const std::string& path);
+    enum class Open {
+        CreateIfMissing,  // SQLite's default mode; a failure ends the process
+        ExistingOnly,     // read and write, never create; a failure throws DatabaseError
+    };
+
+    explicit Database(const std::string& path, Open mode = Open::CreateIfMissing);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -84,8 +115,18 @@ public:
     bool step();
     Row row() const { return Row(stmt_); }
 
+    // The result of preparing, then of the last step: SQLITE_OK, SQLITE_ROW and
+    // SQLITE_DONE are no failure.
+    int result() const { return result_; }
+    bool failed() const;
+    // Throws DatabaseError when preparing or the last step failed because of the
+    // surroundings; a failure of the statement itself is left to the caller.
+    void throwIfEnvironmentFailed() const;
+
 private:
+    sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    int result_ = 0;
 };
 
 }  // namespace core

@@ -1,42 +1,24 @@
 #include "core/database_version.h"
 
-#include <sqlite3.h>
-
-#include <cstring>
-
 #include "core/database.h"
+#include "core/update_script_run.h"
 
 namespace core {
 
 int getCurrentDBVersion(const std::string& dbPath) {
     Database db(dbPath);
     int version = 1;
-    db.read("select DbVersion from \"DBUpgrade\"", {},
-            [&version](const Row& row) { version = static_cast<int>(row.integer(0)); });
+    Statement select(db, "select DbVersion from \"DBUpgrade\"");
+    while (select.step()) version = static_cast<int>(select.row().integer(0));
+    select.throwIfEnvironmentFailed();
     return version;
 }
 
-int confineToLawDatabase(void*, int action, const char*, const char* arg4, const char*,
-                         const char*) {
-    switch (action) {
-        case SQLITE_ATTACH:
-        case SQLITE_DETACH:
-            return SQLITE_DENY;
-        case SQLITE_FUNCTION:
-            return arg4 != nullptr && std::strcmp(arg4, "load_extension") == 0 ? SQLITE_DENY
-                                                                               : SQLITE_OK;
-        default:
-            return SQLITE_OK;
-    }
-}
-
 int executeUpgradeDBScripts(const std::string& dbPath, const std::string& strquery) {
-    Database db(dbPath);
-    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    sqlite3_limit(db.handle(), SQLITE_LIMIT_ATTACHED, 0);
-    sqlite3_set_authorizer(db.handle(), confineToLawDatabase, nullptr);
-    db.write(strquery);
-    return db.close();
+    UpdateScriptRun run(dbPath);
+    run.run(strquery);
+    run.commit();
+    return run.failureCode();
 }
 
 void updateCurrentDBVersion(const std::string& dbPath, int version) {

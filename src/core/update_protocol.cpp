@@ -53,20 +53,37 @@ std::string offeredDownloadAddress(const std::string& body) {
 
 std::string scriptText(const std::string& body) { return isValidUtf8(body) ? body : std::string(); }
 
+ScriptStatements::ScriptStatements(std::string_view text)
+    : text_(text), lastNonSeparator_(text.find_last_not_of(';')) {}
+
+bool ScriptStatements::next(std::string_view& statement) {
+    // A piece starts at at_ while something other than ";" follows (or, once, at
+    // the start of a non-empty text).
+    const bool more = lastNonSeparator_ != std::string_view::npos && at_ <= lastNonSeparator_;
+    if (at_ >= text_.size() || !(first_ || more)) return false;
+    first_ = false;
+    const std::size_t end = text_.find(';', at_);
+    if (end == std::string_view::npos) {
+        statement = text_.substr(at_);
+        at_ = text_.size();
+    } else {
+        statement = text_.substr(at_, end - at_);
+        at_ = end + 1;
+    }
+    return true;
+}
+
+std::size_t ScriptStatements::count() const {
+    ScriptStatements walk(text_);
+    std::size_t n = 0;
+    for (std::string_view statement; walk.next(statement);) ++n;
+    return n;
+}
+
 std::vector<std::string> splitUpdateScript(const std::string& text) {
     std::vector<std::string> statements;
-    std::size_t at = 0;
-    bool first = true;
-    while (at < text.size() && (first || text.find_first_not_of(';', at) != std::string::npos)) {
-        first = false;
-        const std::size_t end = text.find(';', at);
-        if (end == std::string::npos) {
-            statements.push_back(text.substr(at));
-            break;
-        }
-        statements.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
+    ScriptStatements walk(text);
+    for (std::string_view statement; walk.next(statement);) statements.emplace_back(statement);
     return statements;
 }
 

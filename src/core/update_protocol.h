@@ -2,7 +2,9 @@
 // database update script into statements.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -36,5 +38,22 @@ std::string scriptText(const std::string& body);
 // what follows the last ";" counts when it is not empty; a text that starts with
 // ";" starts with an empty statement; an empty text has none.
 std::vector<std::string> splitUpdateScript(const std::string& text);
+
+// The same statements, one after another, as views into the text (which must
+// outlive the walk): a script of any size is cut without a copy.
+class ScriptStatements {
+public:
+    explicit ScriptStatements(std::string_view text);
+    // How many statements the text holds.
+    std::size_t count() const;
+    // The next statement; false when there are no more.
+    bool next(std::string_view& statement);
+
+private:
+    std::string_view text_;
+    std::size_t lastNonSeparator_;  // npos when the text holds only ";" characters
+    std::size_t at_ = 0;
+    bool first_ = true;
+};
 
 }  // namespace core

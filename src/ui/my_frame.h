@@ -11,6 +11,7 @@
 #include <wx/webview.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,9 @@ private:
 
     std::string dbPath();
     std::string actKeyOfSelection();
+    // The database version, or nothing when it cannot be read (a message then
+    // tells why: no update is offered on a version that is not known).
+    std::optional<int> knownDBVersion();
     // Stops reading aloud (speaks a single blank, purging the queue, and gives
     // up a page text still awaited); nothing without a voice.
     void stopSpeaking();

@@ -4,7 +4,11 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include <memory>
+
+#include "core/database.h"
 #include "core/update_protocol.h"
+#include "core/update_script_run.h"
 #include "include/constants.h"
 #include "platform/browser.h"
 #include "ui/installation.h"
@@ -37,10 +41,31 @@ void logRequestFailure(const WebRequestEvent& event) {
     wxLogError(wxS("Could not load logo: %s"), event.GetErrorDescription());
 }
 
+void tellUpdateNotApplied(wxWindow* parent, const std::string& why) {
+    wxMessageBox(wxS("The update could not be applied: ") + wxString::FromUTF8(why) +
+                     wxS(".\n\nThe law database was not changed. Please try the update again "
+                         "later."),
+                 strappName, wxOK | wxICON_ERROR, parent);
+}
+
 }  // namespace
 
+std::optional<int> MyFrame::knownDBVersion() {
+    try {
+        return getCurrentDBVersion();
+    } catch (const core::DatabaseError& error) {
+        wxMessageBox(wxS("The version of the law database could not be read: ") +
+                         wxString::FromUTF8(error.what()) +
+                         wxS(".\n\nNo update is offered until it can be read."),
+                     strappName, wxOK | wxICON_ERROR, this);
+        return std::nullopt;
+    }
+}
+
 void MyFrame::CheckForDBUpdate(wxCommandEvent&) {
-    startRequest(this, core::databaseVersionCheckPath(getCurrentDBVersion()),
+    const std::optional<int> version = knownDBVersion();
+    if (!version) return;
+    startRequest(this, core::databaseVersionCheckPath(*version),
                  [this](WebRequestEvent& event) { OnCheckDBVersionResponse(event); });
 }
 
@@ -54,7 +79,9 @@ void MyFrame::CheckForUpdateOnLaunch(int iShowOnlyUpdateAvailableDialog) {
 }
 
 void MyFrame::CheckForDBVersion() {
-    startRequest(this, core::databaseVersionCheckPath(getCurrentDBVersion()),
+    const std::optional<int> version = knownDBVersion();
+    if (!version) return;
+    startRequest(this, core::databaseVersionCheckPath(*version),
                  [this](WebRequestEvent& event) { OnDBVersionQueryResponse(event); });
 }
 
@@ -86,11 +113,19 @@ void MyFrame::OnCheckDBVersionResponse(WebRequestEvent& event) {
 void MyFrame::OnDBScriptResponse(WebRequestEvent& event, int iDBVersionOnServer) {
     switch (event.GetState()) {
         case WebRequest::State_Completed: {
-            wxInputStream* stream = event.GetResponse().GetStream();
+            updates::WebResponse& reply = event.GetResponse();
+            wxInputStream* stream = reply.GetStream();
             if (stream == nullptr || !stream->IsOk()) return;
-            updates::installScript(
-                *stream, iDBVersionOnServer, updates::progressDialogs(this),
-                [this](const std::string& statement) { executeUpgradeDBScripts(statement); });
+            // The whole script is one transaction, begun at its first statement.
+            std::unique_ptr<core::UpdateScriptRun> run;
+            const updates::InstallOutcome outcome = updates::installScript(
+                reply, iDBVersionOnServer, updates::progressDialogs(this),
+                [this, &run](std::string_view statement) {
+                    if (!run) run = std::make_unique<core::UpdateScriptRun>(dbPath());
+                    return run->run(statement);
+                });
+            if (!run || outcome == updates::InstallOutcome::Cancelled) return;
+            if (!run->commit()) tellUpdateNotApplied(this, run->failure());
             break;
         }
         case WebRequest::State_Failed:

@@ -42,7 +42,8 @@ void MyFrame::ButtonViewActClicked(wxCommandEvent& event) {
                      nullptr);
         return;
     }
-    if (getCurrentDBVersion() < APP_DB_VERSION_ON_SERVER &&
+    const std::optional<int> version = knownDBVersion();
+    if (version && *version < APP_DB_VERSION_ON_SERVER &&
         wxMessageBox(wxS("Updates to act/law are now available. Do you wish to download (Internet "
                          "connection is required)?"),
                      strappName, wxYES_NO | wxICON_QUESTION, nullptr) == wxYES)

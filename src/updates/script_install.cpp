@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <vector>
 
 #include "core/update_protocol.h"
+#include "core/utf8.h"
+#include "updates/web_request.h"
 
 namespace updates {
 
@@ -17,19 +18,13 @@ constexpr std::size_t kReadSize = 65536;
 // Bar positions are ints; a body beyond their range stops the bar at its end.
 int barValue(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
-// Collects the whole stream into body; false when the dialog reported a cancel.
-bool downloadBody(wxInputStream& stream, std::size_t total_len, Progress& dialog,
-                  std::string& body) {
-    std::vector<char> piece(kReadSize);
+// Goes through the body piece by piece with the download dialog; false when the
+// dialog reported a cancel.
+bool readBody(const std::string& body, std::size_t total_len, Progress& dialog) {
     std::size_t data_loaded = 0;
     bool abort = false;
-    while (stream.CanRead() && !stream.Eof() && !abort) {
-        stream.Read(piece.data(), piece.size());
-        const std::size_t n = stream.LastRead();
-        if (n > 0) {
-            body.append(piece.data(), n);
-            data_loaded += n;
-        }
+    while (data_loaded < body.size() && !abort) {
+        data_loaded += std::min(kReadSize, body.size() - data_loaded);
         if (total_len > 0) {
             const wxString message =
                 wxString::Format(wxS("Downloaded %ld of %ld bytes"), static_cast<long>(data_loaded),
@@ -42,35 +37,39 @@ bool downloadBody(wxInputStream& stream, std::size_t total_len, Progress& dialog
     return !abort;
 }
 
-void runStatements(const std::vector<std::string>& statements, Progress& dialog,
+bool runStatements(core::ScriptStatements statements, std::size_t totalrecords, Progress& dialog,
                    const StatementRunner& run) {
-    const std::size_t totalrecords = statements.size();
-    for (std::size_t k = 1; k <= totalrecords; ++k) {
-        run(statements[k - 1]);
+    std::string_view statement;
+    for (std::size_t k = 1; k <= totalrecords && statements.next(statement); ++k) {
+        if (!run(statement)) return false;
         dialog.Update(barValue(k),
                       wxString::Format(wxS("Updating record %ld of %ld"), static_cast<long>(k),
                                        static_cast<long>(totalrecords)));
     }
+    return true;
 }
 
 }  // namespace
 
-void installScript(wxInputStream& stream, int version, const ProgressOpener& open,
-                   const StatementRunner& run) {
-    const std::size_t total_len = stream.GetSize();
+InstallOutcome installScript(WebResponse& reply, int version, const ProgressOpener& open,
+                             const StatementRunner& run) {
+    wxInputStream* stream = reply.GetStream();
+    const std::size_t total_len = stream != nullptr ? stream->GetSize() : 0;
     const wxString title =
         wxString::Format(wxS("Downloading V (%d of %d) database"), version, version);
     std::unique_ptr<Progress> download =
         open(title, wxS("Download in progress"), barValue(total_len));
-    std::string body;
-    if (!downloadBody(stream, total_len, *download, body)) {
+    const std::string& body = reply.GetBody();
+    if (!readBody(body, total_len, *download)) {
         wxLogMessage(wxS("Download was cancelled."));
-        return;
+        return InstallOutcome::Cancelled;
     }
-    const std::vector<std::string> statements = core::splitUpdateScript(core::scriptText(body));
+    const core::ScriptStatements statements(core::isValidUtf8(body) ? std::string_view(body) : "");
+    const std::size_t totalrecords = statements.count();
     std::unique_ptr<Progress> update = open(wxS("Please do not close this window..."),
-                                            wxS("Update in progress"), barValue(statements.size()));
-    runStatements(statements, *update, run);
+                                            wxS("Update in progress"), barValue(totalrecords));
+    return runStatements(statements, totalrecords, *update, run) ? InstallOutcome::Finished
+                                                                 : InstallOutcome::Stopped;
 }
 
 }  // namespace updates

@@ -1,0 +1,145 @@
+#include "core/update_script_run.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <strings.h>
+
+#include "core/database.h"
+
+namespace core {
+
+int confineToLawDatabase(void* guard, int action, const char* arg3, const char* arg4,
+                         const char*, const char*) {
+    switch (action) {
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            return SQLITE_DENY;
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT:
+            return guard != nullptr && static_cast<StatementGuard*>(guard)->allowOwnStatements
+                       ? SQLITE_OK
+                       : SQLITE_DENY;
+        case SQLITE_PRAGMA:
+            // Reading the schema version is harmless; writing it can corrupt the file.
+            return arg3 != nullptr && arg4 != nullptr && strcasecmp(arg3, "schema_version") == 0
+                       ? SQLITE_DENY
+                       : SQLITE_OK;
+        case SQLITE_FUNCTION:
+            // SQLite passes a function's name in the fourth argument.
+            return arg4 != nullptr && std::strcmp(arg4, "load_extension") == 0 ? SQLITE_DENY
+                                                                               : SQLITE_OK;
+        default:
+            return SQLITE_OK;
+    }
+}
+
+namespace {
+
+// Runs every statement of the text; the result of the first that fails, or SQLITE_OK.
+int runText(sqlite3* db, std::string_view text) {
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    while (at < end) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* next = nullptr;
+        int rc = sqlite3_prepare_v2(db, at, static_cast<int>(end - at), &stmt, &next);
+        if (rc != SQLITE_OK) return rc;
+        if (stmt != nullptr) {  // null for white space or a comment only
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_DONE) return rc;
+        }
+        if (next == nullptr || next <= at) break;
+        at = next;
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+UpdateScriptRun::UpdateScriptRun(const std::string& dbPath) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(dbPath, ignored)) {
+        failure_ = "the law database " + dbPath + " is missing";
+        failureCode_ = SQLITE_CANTOPEN;
+        return;
+    }
+    try {
+        db_ = std::make_unique<Database>(dbPath, Database::Open::ExistingOnly);
+    } catch (const DatabaseError& error) {
+        failure_ = error.what();
+        failureCode_ = error.code();
+        return;
+    }
+    sqlite3* db = db_->handle();
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        failure_ = describeFailure(SQLITE_READONLY);
+        failureCode_ = SQLITE_READONLY;
+        return;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_set_authorizer(db, confineToLawDatabase, &guard_);
+    // Takes the write lock now (waiting for it up to the busy timeout), so that
+    // no statement meets another writer half way.
+    own("BEGIN IMMEDIATE");
+}
+
+UpdateScriptRun::~UpdateScriptRun() {
+    if (db_ && !committed_ && sqlite3_get_autocommit(db_->handle()) == 0) own("ROLLBACK");
+}
+
+sqlite3* UpdateScriptRun::handle() const { return db_ ? db_->handle() : nullptr; }
+
+bool UpdateScriptRun::own(const char* sql) {
+    guard_.allowOwnStatements = true;
+    const int rc = sqlite3_exec(db_->handle(), sql, nullptr, nullptr, nullptr);
+    guard_.allowOwnStatements = false;
+    if (rc != SQLITE_OK && !stopped()) stop(rc);
+    return rc == SQLITE_OK;
+}
+
+void UpdateScriptRun::stop(int code) {
+    sqlite3* db = db_->handle();
+    failure_ = describeFailure(code, sqlite3_errmsg(db));
+    failureCode_ = code;
+    if (sqlite3_get_autocommit(db) == 0) own("ROLLBACK");
+}
+
+bool UpdateScriptRun::run(std::string_view statement) {
+    if (stopped()) return false;
+    // SQLite would stop reading at a NUL and run only the text before it.
+    if (statement.find('\0') != std::string_view::npos) return true;
+    if (!own("SAVEPOINT script_statement")) return false;
+    const int rc = runText(db_->handle(), statement);
+    if (rc == SQLITE_OK) {
+        if (!own("RELEASE script_statement")) return false;
+        std::fputs("Operation done successfully\n", stdout);
+        return true;
+    }
+    if (isEnvironmentFailure(rc)) {
+        stop(rc);
+        return false;
+    }
+    if (sqlite3_get_autocommit(db_->handle()) != 0) {
+        // A statement's conflict clause (OR ROLLBACK) ended the whole transaction.
+        failure_ = "a statement of the update rolled back the update (" +
+                   std::string(sqlite3_errmsg(db_->handle())) + ")";
+        failureCode_ = rc;
+        return false;
+    }
+    return own("ROLLBACK TO script_statement") && own("RELEASE script_statement");
+}
+
+bool UpdateScriptRun::commit() {
+    if (stopped()) return false;
+    if (!own("COMMIT")) return false;
+    committed_ = true;
+    return true;
+}
+
+}  // namespace core
