@@ -101,6 +101,7 @@ TEST(CatalogueEmpty, AFreshFileGivesTheDefaults) {
 TEST(DatabaseOpen, APathBeyondAsciiOpens) {
     TempDir dir;
     const std::string path = dir.file("Jos\xC3\xA9 \xE2\x80\x94 misc.dat");
+    getFontSize(path);  // a read creates the missing file, as SQLite does
     executeUpgradeDBScripts(path,
                             "create table ldgq2rb2781r (strFont text);"
                             "insert into ldgq2rb2781r values ('SMALL')");

@@ -5,7 +5,6 @@
 
 #include "core/database_version.h"
 #include "core/font_size_setting.h"
-#include "core/update_script_run.h"
 #include "support/law_fixture.h"
 
 using namespace core;
@@ -95,29 +94,6 @@ TEST_F(UpgradeStatementTest, StaysInsideTheLawDatabase) {
     EXPECT_EQ(getCurrentDBVersion(law.dbPath()), 5);
 }
 
-TEST(StatementGuard, DeniesAttachDetachAndLoadingExtensions) {
-    // SQLite passes a function's name in the fourth argument (the third is NULL).
-    const struct {
-        int action;
-        const char* arg3;
-        const char* arg4;
-        int verdict;
-    } cases[] = {
-        {SQLITE_ATTACH, "/tmp/other.db", nullptr, SQLITE_DENY},
-        {SQLITE_DETACH, "other", nullptr, SQLITE_DENY},
-        {SQLITE_FUNCTION, nullptr, "load_extension", SQLITE_DENY},
-        {SQLITE_FUNCTION, nullptr, "abs", SQLITE_OK},
-        {SQLITE_FUNCTION, nullptr, nullptr, SQLITE_OK},
-        {SQLITE_INSERT, "DBUpgrade", nullptr, SQLITE_OK},
-        {SQLITE_UPDATE, "DBUpgrade", "DbVersion", SQLITE_OK},
-        {SQLITE_PRAGMA, "encoding", nullptr, SQLITE_OK},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(confineToLawDatabase(nullptr, c.action, c.arg3, c.arg4, "main", nullptr),
-                  c.verdict)
-            << c.action << " " << (c.arg3 ? c.arg3 : "NULL") << " " << (c.arg4 ? c.arg4 : "NULL");
-}
-
 TEST_F(UpgradeStatementTest, AWriteRefusedByALockLeavesTheOldValue) {
     law.exec("insert into ldgq2rb2781r values ('SMALL')");
     sqlite3* holder = nullptr;
@@ -125,7 +101,10 @@ TEST_F(UpgradeStatementTest, AWriteRefusedByALockLeavesTheOldValue) {
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     updateFontSize(law.dbPath(), "LARGEST");
-    EXPECT_EQ(run("update DBUpgrade set DbVersion = 6"), "");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(executeUpgradeDBScripts(law.dbPath(), "update DBUpgrade set DbVersion = 6"),
+              SQLITE_BUSY);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);

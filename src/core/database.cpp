@@ -75,7 +75,9 @@ std::string describeFailure(int resultCode, const std::string& sqliteMessage) {
             break;
         case SQLITE_READONLY:
         case SQLITE_PERM:
-            words = "the law database cannot be written (it is read-only)";
+            words = resultCode == SQLITE_READONLY_DIRECTORY
+                        ? "the folder of the law database cannot be written (it is read-only)"
+                        : "the law database cannot be written (it is read-only)";
             break;
         case SQLITE_FULL:
             words = "the disk is full";
@@ -116,6 +118,7 @@ Database::Database(const std::string& path, Open mode) {
         std::exit(1);
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
 }
 
 Database::~Database() { close(); }

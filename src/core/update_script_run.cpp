@@ -1,18 +1,18 @@
 #include "core/update_script_run.h"
 
 #include <sqlite3.h>
+#include <strings.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <strings.h>
 
 #include "core/database.h"
 
 namespace core {
 
-int confineToLawDatabase(void* guard, int action, const char* arg3, const char* arg4,
-                         const char*, const char*) {
+int confineToLawDatabase(void* guard, int action, const char* arg3, const char* arg4, const char*,
+                         const char*) {
     switch (action) {
         case SQLITE_ATTACH:
         case SQLITE_DETACH:
@@ -35,31 +35,6 @@ int confineToLawDatabase(void* guard, int action, const char* arg3, const char* 
             return SQLITE_OK;
     }
 }
-
-namespace {
-
-// Runs every statement of the text; the result of the first that fails, or SQLITE_OK.
-int runText(sqlite3* db, std::string_view text) {
-    const char* at = text.data();
-    const char* const end = text.data() + text.size();
-    while (at < end) {
-        sqlite3_stmt* stmt = nullptr;
-        const char* next = nullptr;
-        int rc = sqlite3_prepare_v2(db, at, static_cast<int>(end - at), &stmt, &next);
-        if (rc != SQLITE_OK) return rc;
-        if (stmt != nullptr) {  // null for white space or a comment only
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            }
-            sqlite3_finalize(stmt);
-            if (rc != SQLITE_DONE) return rc;
-        }
-        if (next == nullptr || next <= at) break;
-        at = next;
-    }
-    return SQLITE_OK;
-}
-
-}  // namespace
 
 UpdateScriptRun::UpdateScriptRun(const std::string& dbPath) {
     std::error_code ignored;
@@ -114,30 +89,56 @@ bool UpdateScriptRun::run(std::string_view statement) {
     if (stopped()) return false;
     // SQLite would stop reading at a NUL and run only the text before it.
     if (statement.find('\0') != std::string_view::npos) return true;
-    if (!own("SAVEPOINT script_statement")) return false;
-    const int rc = runText(db_->handle(), statement);
-    if (rc == SQLITE_OK) {
-        if (!own("RELEASE script_statement")) return false;
-        std::fputs("Operation done successfully\n", stdout);
-        return true;
+    sqlite3* db = db_->handle();
+    // Like sqlite3_exec, each statement of the text in turn up to the first that
+    // fails; each inside a savepoint, so that a failing one leaves no trace.
+    const char* at = statement.data();
+    const char* const end = statement.data() + statement.size();
+    while (at < end) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* next = nullptr;
+        int rc = sqlite3_prepare_v2(db, at, static_cast<int>(end - at), &stmt, &next);
+        if (rc == SQLITE_OK && stmt != nullptr) {  // null for white space or a comment
+            if (!own("SAVEPOINT script_statement")) {
+                sqlite3_finalize(stmt);
+                return false;
+            }
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK) return settleFailure(rc, stmt != nullptr);
+        if (stmt != nullptr) {
+            if (!own("RELEASE script_statement")) return false;
+            changed_ = true;
+        }
+        if (next == nullptr || next <= at) break;
+        at = next;
     }
+    std::fputs("Operation done successfully\n", stdout);
+    return true;
+}
+
+bool UpdateScriptRun::settleFailure(int rc, bool inSavepoint) {
     if (isEnvironmentFailure(rc)) {
         stop(rc);
         return false;
     }
     if (sqlite3_get_autocommit(db_->handle()) != 0) {
         // A statement's conflict clause (OR ROLLBACK) ended the whole transaction.
-        failure_ = "a statement of the update rolled back the update (" +
+        failure_ = "a statement of the update rolled the update back (" +
                    std::string(sqlite3_errmsg(db_->handle())) + ")";
         failureCode_ = rc;
         return false;
     }
-    return own("ROLLBACK TO script_statement") && own("RELEASE script_statement");
+    return !inSavepoint || (own("ROLLBACK TO script_statement") && own("RELEASE script_statement"));
 }
 
 bool UpdateScriptRun::commit() {
     if (stopped()) return false;
-    if (!own("COMMIT")) return false;
+    // Nothing ran: committing would still write the header of an empty file.
+    if (!own(changed_ ? "COMMIT" : "ROLLBACK")) return false;
     committed_ = true;
     return true;
 }

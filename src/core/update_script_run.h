@@ -61,11 +61,15 @@ public:
 private:
     bool own(const char* sql);  // runs a statement of the run itself
     void stop(int code);        // records the failure and rolls everything back
+    // After a statement failed with rc: goes on past a failure of the statement
+    // (undoing it), stops at one of the surroundings. Whether the run goes on.
+    bool settleFailure(int rc, bool inSavepoint);
 
     std::unique_ptr<Database> db_;
     StatementGuard guard_;
     std::string failure_;
     int failureCode_ = 0;
+    bool changed_ = false;  // a statement other than a blank one succeeded
     bool committed_ = false;
 };
 
