@@ -5,13 +5,16 @@
 #include <sqlite3.h>
 #include <wx/weakref.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/update_protocol.h"
@@ -285,5 +288,132 @@ TEST_F(UpdateFaultsTest, EveryServerFaultEndsAsPromisedAndLeavesTheDatabaseWhole
         // collected body, the decoded text, the statements); no more than that.
         const long bodyKb = static_cast<long>(c.script.length() / 1024);
         EXPECT_LT(peakGrowthKb, 6 * bodyKb + kAllocatorSlackKb);
+    }
+}
+
+namespace {
+// A connection of another program that holds a lock on the law database.
+class LockHolder {
+public:
+    LockHolder(const std::string& path, const char* begin) {
+        sqlite3_open(path.c_str(), &db_);
+        EXPECT_EQ(sqlite3_exec(db_, begin, nullptr, nullptr, nullptr), SQLITE_OK) << begin;
+    }
+    ~LockHolder() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+}  // namespace
+
+// Another program that runs short selects one after another until it is told to stop.
+class BusyReader {
+public:
+    explicit BusyReader(const std::string& path) {
+        thread_ = std::thread([this, path] {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            while (!stop_) {
+                sqlite3_exec(db, "select count(*), max(Name) from StatoraWindowsDesktop", nullptr,
+                             nullptr, nullptr);
+                ++selects_;
+            }
+            sqlite3_close(db);
+        });
+    }
+    ~BusyReader() {
+        stop_ = true;
+        thread_.join();
+    }
+    long selects() const { return selects_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<long> selects_{0};
+    std::thread thread_;
+};
+
+TEST_F(UpdateFaultsTest, TheSurroundingsFailingLeaveTheDatabaseAsItWasAndSaySo) {
+    std::string script;
+    for (int i = 0; i < 300; ++i) script += insert("r" + std::to_string(i));
+    script += kRaise;
+    std::string allRows = "kept";
+    for (int i = 0; i < 300; ++i) allRows += "|r" + std::to_string(i);
+    const std::string notRead = "The version of the law database could not be read: ";
+    const std::string notApplied = "The update could not be applied: ";
+    enum class Around { busyReader, writeLock, exclusiveLock, missingFile };
+    const struct Case {
+        const char* name;
+        Around around;
+        bool scriptFetched;
+        std::string message;  // how the one message box starts (none when empty)
+        std::string why;      // a part of it
+        std::string rows, version;
+    } cases[] = {
+        {"another program reads meanwhile", Around::busyReader, true, "", "", allRows, "7"},
+        {"another program writes past the busy timeout", Around::writeLock, true, notApplied,
+         "in use by another program", "kept", "5"},
+        {"another program holds the whole file", Around::exclusiveLock, false, notRead,
+         "in use by another program", "kept", "5"},
+        {"misc.dat is missing", Around::missingFile, false, notRead, "is missing", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshLawDatabase();
+        server.clear();
+        server.serve(kCheck, body("7"));
+        server.serve(kScript, body(script));
+        const std::size_t shownBefore = dialogs.shown().size();
+        {
+            std::unique_ptr<LockHolder> lock;
+            std::unique_ptr<BusyReader> reader;
+            switch (c.around) {
+                case Around::busyReader:
+                    reader = std::make_unique<BusyReader>(law->dbPath());
+                    break;
+                case Around::writeLock:
+                    lock = std::make_unique<LockHolder>(law->dbPath(), "BEGIN IMMEDIATE");
+                    break;
+                case Around::exclusiveLock:
+                    lock = std::make_unique<LockHolder>(law->dbPath(), "BEGIN EXCLUSIVE");
+                    break;
+                case Around::missingFile:
+                    fs::remove(law->dbPath());
+                    break;
+            }
+            ASSERT_TRUE(checkForActUpdates());
+            if (reader) {
+                EXPECT_GT(reader->selects(), 0);
+            }
+        }
+        std::vector<std::string> expectedRequests;
+        if (c.message != notRead) expectedRequests.push_back(kCheck);
+        if (c.scriptFetched) expectedRequests.push_back(kScript);
+        EXPECT_EQ(server.requests(), expectedRequests);
+
+        const std::vector<guitest::DialogRecorder::Shown> shown(
+            dialogs.shown().begin() + static_cast<long>(shownBefore), dialogs.shown().end());
+        if (c.message.empty()) {
+            EXPECT_TRUE(shown.empty()) << (shown.empty() ? wxString() : shown[0].message);
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            const std::string text = shown[0].message.utf8_string();
+            EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
+            EXPECT_NE(text.find(c.why), std::string::npos) << text;
+            if (c.message == notApplied) {
+                EXPECT_NE(text.find("The law database was not changed."), std::string::npos);
+            }
+            EXPECT_TRUE(shown[0].style & wxICON_ERROR);
+        }
+        if (c.rows.empty()) {
+            EXPECT_FALSE(fs::exists(law->dbPath())) << "the update created the database";
+        } else {
+            EXPECT_EQ(rows(), c.rows);
+            EXPECT_EQ(law->scalar("select DbVersion from DBUpgrade"), c.version);
+            EXPECT_EQ(law->scalar("pragma integrity_check"), "ok");
+        }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace core {
 
@@ -105,6 +106,9 @@ std::string describeFailure(int resultCode, const std::string& sqliteMessage) {
 
 Database::Database(const std::string& path, Open mode) {
     if (mode == Open::ExistingOnly) {
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored))
+            throw DatabaseError(SQLITE_CANTOPEN, "the law database " + path + " is missing");
         const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
             const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "";

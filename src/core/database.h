@@ -75,7 +75,8 @@ class Database {
 public:
     enum class Open {
         CreateIfMissing,  // SQLite's default mode; a failure ends the process
-        ExistingOnly,     // read and write, never create; a failure throws DatabaseError
+        ExistingOnly,     // read and write, never create; a missing file or a failure
+                          // to open throws DatabaseError
     };
 
     explicit Database(const std::string& path, Open mode = Open::CreateIfMissing);

@@ -6,7 +6,7 @@
 namespace core {
 
 int getCurrentDBVersion(const std::string& dbPath) {
-    Database db(dbPath);
+    Database db(dbPath, Database::Open::ExistingOnly);
     int version = 1;
     Statement select(db, "select DbVersion from \"DBUpgrade\"");
     while (select.step()) version = static_cast<int>(select.row().integer(0));

@@ -7,8 +7,9 @@ namespace core {
 
 // The stored version; 1 when there is no row (or no DBUpgrade table), 0 for a
 // NULL (the last row wins). Throws DatabaseError when the version cannot be read
-// because of the surroundings (a lock held past the busy timeout, a damaged or
-// unreadable file): that is no version 1.
+// because of the surroundings (a missing file, which this read never creates; a
+// lock held past the busy timeout; a damaged or unreadable file): that is no
+// version 1.
 int getCurrentDBVersion(const std::string& dbPath);
 
 // Runs one statement of an update script as a script of its own (see

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "core/database.h"
 
@@ -37,12 +36,6 @@ int confineToLawDatabase(void* guard, int action, const char* arg3, const char* 
 }
 
 UpdateScriptRun::UpdateScriptRun(const std::string& dbPath) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(dbPath, ignored)) {
-        failure_ = "the law database " + dbPath + " is missing";
-        failureCode_ = SQLITE_CANTOPEN;
-        return;
-    }
     try {
         db_ = std::make_unique<Database>(dbPath, Database::Open::ExistingOnly);
     } catch (const DatabaseError& error) {

@@ -1,5 +1,10 @@
-#include <cstdlib>
+#include <sqlite3.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "core/database.h"
 #include "sample_frame.h"
 
 namespace {
@@ -37,6 +42,28 @@ TEST_F(ViewStepTest, AnOldDatabaseVersionOffersTheUpdateFirst) {
     execSql("update DBUpgrade set DbVersion = 6");
     pressView();
     EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+TEST_F(ViewStepTest, AVersionThatCannotBeReadOffersNoUpdate) {
+    execSql("update DBUpgrade set DbVersion = 5");
+    choose(kCountry, kAct);
+    // Another program holds the whole file a little longer than a read waits.
+    sqlite3* other = nullptr;
+    sqlite3_open(db.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(core::kBusyTimeoutMs + 1500));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    pressView();
+    release.join();
+    sqlite3_close(other);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << "no update is offered on an unknown version";
+    EXPECT_TRUE(dialogs.shown()[0].message.StartsWith(
+        "The version of the law database could not be read: the law database is in use by "
+        "another program"))
+        << dialogs.shown()[0].message;
+    EXPECT_GT(tree()->GetCount(), 1u) << "the View step goes on once the file is free";
 }
 
 TEST_F(ViewStepTest, BuildsTheTreeAndShowsSections) {
