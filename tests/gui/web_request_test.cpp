@@ -122,14 +122,15 @@ TEST_F(WebRequestTest, AFailedRequestSaysWhy) {
 }
 
 TEST_F(WebRequestTest, AReplyPastItsLimitFailsAsSoonAsThatIsKnown) {
-    const updates::BodyLimit limit{100000, "The reply is larger than 100000 bytes, the test's"};
+    const updates::BodyLimit limit{100000, "The reply is past the test's 100000 bytes."};
     const auto sized = [](std::size_t length, bool declared) {
         FaultServer::Reply reply;
         reply.unit = std::string(length, 'x');
         reply.undeclared = !declared;
         return reply;
     };
-    // 10 MB declared, a kilobyte every 200 ms: the limit's worth would take 20 s.
+    // 10 MB declared, a kilobyte every 200 ms: only a refusal at the declared
+    // length ends it in time, the limit's worth of the body would take 20 s.
     FaultServer::Reply slow = sized(1000, true);
     slow.repeat = 10000;
     slow.piece = 1000;
