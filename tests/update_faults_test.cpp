@@ -272,8 +272,11 @@ TEST_F(UpdateFaultsTest, EveryServerFaultEndsAsPromisedAndLeavesTheDatabaseWhole
 
 TEST_F(UpdateFaultsTest, AReplyPastTheDownloadLimitFailsNamingItAndChangesNothing) {
     const std::size_t limit = std::size_t(1) << 20;  // max_download_mb = 1
+    // A sound script of inserts that raises the version, padded to length.
     const auto sized = [](std::size_t length, bool declared) {
-        Reply reply = body(std::string(length, 'x'));
+        Reply reply = body(insert("p"));
+        reply.repeat = (length - kRaise.size()) / reply.unit.size();
+        reply.tail = std::string(length - kRaise.size() - reply.length(), '\n') + kRaise;
         reply.undeclared = !declared;
         return reply;
     };
@@ -318,7 +321,7 @@ TEST_F(UpdateFaultsTest, AReplyPastTheDownloadLimitFailsNamingItAndChangesNothin
                                                    "The reply is larger than 1 MB, the limit "
                                                    "max_download_mb sets in statora.conf"});
         EXPECT_EQ(dialogs.shown().size(), shownBefore);
-        EXPECT_EQ(rows(), "kept");
+        EXPECT_EQ(law->scalar("select count(*) from StatoraWindowsDesktop"), "1") << "only kept";
         EXPECT_EQ(law->scalar("select DbVersion from DBUpgrade"), "5");
     }
 }
