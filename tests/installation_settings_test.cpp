@@ -65,6 +65,42 @@ TEST(InstallationSettings, RejectsABrokenFileWithAClearMessage) {
     }
 }
 
+TEST(InstallationSettings, TheDownloadLimitIsOptionalAndAWholeNumberOfMegabytes) {
+    const struct {
+        std::string line;
+        std::size_t megabytes;  // 0: refused as malformed
+    } cases[] = {
+        {"", kDefaultMaxDownloadMb},
+        {"max_download_mb = 12\n", 12},
+        {"max_download_mb = \"1\"\n", 1},
+        {"max_download_mb = 1048576\n", 1048576},
+        {"max_download_mb = 1048577\n", 0},
+        {"max_download_mb = 0\n", 0},
+        {"max_download_mb = -5\n", 0},
+        {"max_download_mb = 12 MB\n", 0},
+        {"max_download_mb = 2.5\n", 0},
+        {"max_download_mb =\n", 0},
+        {"max_download_mb = 99999999999999999999999\n", 0},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = write(dir, kComplete + c.line);
+        if (c.megabytes != 0) {
+            EXPECT_EQ(loadInstallationSettings(path).maxDownloadMb, c.megabytes) << c.line;
+            continue;
+        }
+        try {
+            loadInstallationSettings(path);
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find(
+                          "\"max_download_mb\" must be a whole number from 1 to 1048576"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST(InstallationSettings, AMissingFileIsAnError) {
     EXPECT_THROW(loadInstallationSettings("/nonexistent/statora.conf"), SettingsError);
 }

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -22,6 +21,7 @@
 #include "support/fault_server.h"
 #include "support/law_fixture.h"
 #include "support/log_recorder.h"
+#include "support/peak_memory.h"
 #include "support/update_server.h"
 #include "ui/installation.h"
 #include "ui/my_frame.h"
@@ -46,25 +46,6 @@ Reply body(const std::string& text, int status = 200) {
 std::string insert(const std::string& name) {
     return "insert into StatoraWindowsDesktop values ('" + name + "');\n";
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer holds freed blocks in its quarantine (256 MiB) for a while.
-constexpr long kAllocatorSlackKb = (64 + 256) * 1024;
-#else
-constexpr long kAllocatorSlackKb = 64 * 1024;
-#endif
-
-// Kilobytes of a field of /proc/self/status ("VmRSS", "VmHWM").
-long statusKb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
-
-// Starts the peak resident size over from the current size.
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Every row of the tables, in order, as text.
 std::string contentOf(const std::string& path, const std::vector<std::string>& tables) {
@@ -154,9 +135,11 @@ protected:
                            "rd7q2x9a1bUIFancyAdapter"};
     }
 
-    void useServer(const std::string& address) {
+    void useServer(const std::string& address,
+                   std::size_t maxDownloadMb = core::kDefaultMaxDownloadMb) {
         core::InstallationSettings settings = guitest::fixtureSettings();
         settings.updateServerUrl = address;
+        settings.maxDownloadMb = maxDownloadMb;
         ui::setInstallationSettings(settings);
     }
 
@@ -251,12 +234,11 @@ TEST_F(UpdateFaultsTest, EveryServerFaultEndsAsPromisedAndLeavesTheDatabaseWhole
         log.clear();
         const std::size_t shownBefore = dialogs.shown().size();
 
-        const long rssBefore = statusKb("VmRSS");
-        resetPeakMemory();
+        const PeakMemory memory;
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(checkForActUpdates());
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        const long peakGrowthKb = statusKb("VmHWM") - rssBefore;
+        const long peakGrowthKb = memory.growthKb();
         std::printf("%-40s %6.2f s, peak memory +%ld MiB\n", c.name.c_str(), took.count(),
                     peakGrowthKb / 1024);
 
@@ -284,10 +266,66 @@ TEST_F(UpdateFaultsTest, EveryServerFaultEndsAsPromisedAndLeavesTheDatabaseWhole
         EXPECT_EQ(filesIn(dataDir()), std::set<std::string>{"misc.dat"});
         EXPECT_FALSE(fs::exists("outside-relative.dat"));
 
-        // The whole script is held in memory a few times over (the reply, the
-        // collected body, the decoded text, the statements); no more than that.
+        // The script is held once, by the reply; SQLite holds one statement at a
+        // time and its own cache.
         const long bodyKb = static_cast<long>(c.script.length() / 1024);
-        EXPECT_LT(peakGrowthKb, 6 * bodyKb + kAllocatorSlackKb);
+        EXPECT_LT(peakGrowthKb, 5 * bodyKb / 2 + kAllocatorSlackKb);
+    }
+}
+
+TEST_F(UpdateFaultsTest, AReplyPastTheDownloadLimitFailsNamingItAndChangesNothing) {
+    const std::size_t limit = std::size_t(1) << 20;  // max_download_mb = 1
+    // A sound script of inserts that raises the version, padded to length.
+    const auto sized = [](std::size_t length, bool declared) {
+        Reply reply = body(insert("p"));
+        reply.repeat = (length - kRaise.size()) / reply.unit.size();
+        reply.tail = std::string(length - kRaise.size() - reply.length(), '\n') + kRaise;
+        reply.undeclared = !declared;
+        return reply;
+    };
+    // Sent as fast as it is read; the server gives up after 256 MiB so that a
+    // client without a limit fails the test instead of filling the machine.
+    Reply endless = body(insert("e"));
+    endless.endless = true;
+    endless.cutAfter = std::size_t(256) << 20;
+
+    const struct {
+        std::string name;
+        Reply check;
+        Reply script;
+        bool scriptFetched;
+    } cases[] = {
+        {"endless script", body("7"), endless, true},
+        {"script a byte past the limit, declared", body("7"), sized(limit + 1, true), true},
+        {"script a byte past the limit, undeclared", body("7"), sized(limit + 1, false), true},
+        {"endless version check", endless, body(kRaise), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshLawDatabase();
+        server.clear();
+        server.serve(kCheck, c.check);
+        server.serve(kScript, c.script);
+        useServer(server.address(), 1);
+        log.clear();
+        const std::size_t shownBefore = dialogs.shown().size();
+
+        const PeakMemory memory;
+        ASSERT_TRUE(checkForActUpdates());
+        EXPECT_LT(memory.growthKb(), kAllocatorSlackKb);
+
+        std::vector<std::string> expectedRequests{kCheck};
+        if (c.scriptFetched) expectedRequests.push_back(kScript);
+        EXPECT_EQ(server.requests(), expectedRequests);
+        std::vector<std::string> logged;
+        for (const auto& [level, line] : log.lines())
+            logged.push_back((level == wxLOG_Error ? "error: " : "other: ") + line.utf8_string());
+        EXPECT_EQ(logged, std::vector<std::string>{"error: " + kFailure +
+                                                   "The reply is larger than 1 MB, the limit "
+                                                   "max_download_mb sets in statora.conf"});
+        EXPECT_EQ(dialogs.shown().size(), shownBefore);
+        EXPECT_EQ(law->scalar("select count(*) from StatoraWindowsDesktop"), "1") << "only kept";
+        EXPECT_EQ(law->scalar("select DbVersion from DBUpgrade"), "5");
     }
 }
 

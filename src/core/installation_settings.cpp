@@ -25,10 +25,23 @@ const Field kFields[] = {
     {"default_law_key", &InstallationSettings::defaultLawNameKey},
 };
 
+// Megabytes of a reply: a whole number from 1 to a terabyte's worth.
+constexpr std::size_t kMaxDownloadMbCeiling = 1048576;
+
 bool isAsciiLetters(const std::string& s) {
     for (char c : s)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
     return true;
+}
+
+std::size_t parseMaxDownloadMb(const std::string& path, const std::string& value) {
+    const bool digits = !value.empty() && value.size() <= 7 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    const std::size_t mb = digits ? std::stoul(value) : 0;
+    if (mb < 1 || mb > kMaxDownloadMbCeiling)
+        throw SettingsError(path + ": \"max_download_mb\" must be a whole number from 1 to " +
+                            std::to_string(kMaxDownloadMbCeiling));
+    return mb;
 }
 }  // namespace
 
@@ -62,6 +75,10 @@ InstallationSettings loadInstallationSettings(const std::string& path) {
         if (found == values.end())
             throw SettingsError(path + ": the setting \"" + field.name + "\" is missing");
         settings.*field.member = found->second;
+        values.erase(found);
+    }
+    if (auto found = values.find("max_download_mb"); found != values.end()) {
+        settings.maxDownloadMb = parseMaxDownloadMb(path, found->second);
         values.erase(found);
     }
     if (!values.empty())

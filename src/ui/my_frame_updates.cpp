@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 
 #include <memory>
+#include <string>
 
 #include "core/database.h"
 #include "core/update_protocol.h"
@@ -21,12 +22,20 @@ using updates::WebRequestEvent;
 
 namespace {
 
+// A reply larger than the installation allows fails, saying which setting sets
+// the limit.
+updates::BodyLimit downloadLimit() {
+    const std::size_t mb = ui::installationSettings().maxDownloadMb;
+    return {mb * 1024 * 1024, "The reply is larger than " + std::to_string(mb) +
+                                  " MB, the limit max_download_mb sets in statora.conf"};
+}
+
 // Starts a GET of path on the update server whose events go to handler only.
 // When the request cannot be created nothing starts and nothing is shown.
 void startRequest(MyFrame* frame, const std::string& path, WebRequest::Handler handler) {
     const std::string address = ui::installationSettings().updateServerUrl + path;
-    WebRequest request =
-        updates::WebSession::GetDefault().CreateRequest(frame, address, std::move(handler));
+    WebRequest request = updates::WebSession::GetDefault().CreateRequest(
+        frame, address, downloadLimit(), std::move(handler));
     if (request.IsOk()) request.Start();
 }
 

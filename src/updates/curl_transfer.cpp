@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <limits>
 #include <memory>
 
 namespace updates {
@@ -14,13 +15,36 @@ constexpr long kConnectTimeoutSeconds = 30;
 constexpr long kStallSeconds = 60;
 
 struct Reply {
+    CURL* handle = nullptr;
+    std::size_t maxBody = 0;
+    bool tooLarge = false;
+    bool reserved = false;
     std::string body;
     std::string statusText;
 };
 
-size_t onBody(char* data, size_t size, size_t count, void* reply) {
-    static_cast<Reply*>(reply)->body.append(data, size * count);
-    return size * count;
+// Room for the whole body at its first piece when its length is declared, so the
+// body is not grown (and copied) piece by piece.
+void reserveDeclared(Reply& reply) {
+    reply.reserved = true;
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(reply.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+        length > 0 && static_cast<unsigned long long>(length) <= reply.maxBody)
+        reply.body.reserve(static_cast<std::size_t>(length));
+}
+
+// Keeps a piece of the body; a piece that would take the body past its limit
+// ends the transfer (a count other than the piece's size is a write error).
+size_t onBody(char* data, size_t size, size_t count, void* userData) {
+    Reply& reply = *static_cast<Reply*>(userData);
+    const std::size_t n = size * count;
+    if (n > reply.maxBody - reply.body.size()) {
+        reply.tooLarge = true;
+        return 0;
+    }
+    if (!reply.reserved) reserveDeclared(reply);
+    reply.body.append(data, n);
+    return n;
 }
 
 // Keeps the reason phrase of the last status line ("HTTP/1.1 404 Not Found");
@@ -66,7 +90,8 @@ bool isTransferableAddress(const std::string& address) {
     return (scheme == "http" || scheme == "https") && !partOf(url.get(), CURLUPART_HOST).empty();
 }
 
-TransferResult performTransfer(const std::string& address, const std::atomic<bool>& cancel) {
+TransferResult performTransfer(const std::string& address, std::size_t maxBody,
+                               const std::atomic<bool>& cancel) {
     TransferResult result;
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl) {
@@ -74,6 +99,8 @@ TransferResult performTransfer(const std::string& address, const std::atomic<boo
         return result;
     }
     Reply reply;
+    reply.handle = curl.get();
+    reply.maxBody = maxBody;
     char errorText[CURL_ERROR_SIZE] = "";
     const bool secure = address.rfind("https:", 0) == 0;
     CURL* h = curl.get();
@@ -87,6 +114,12 @@ TransferResult performTransfer(const std::string& address, const std::atomic<boo
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    // A declared length past the limit is refused before any of the body comes.
+    constexpr curl_off_t kLargest = std::numeric_limits<curl_off_t>::max();
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE,
+                     maxBody < static_cast<unsigned long long>(kLargest)
+                         ? static_cast<curl_off_t>(maxBody)
+                         : kLargest);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
@@ -97,6 +130,11 @@ TransferResult performTransfer(const std::string& address, const std::atomic<boo
 
     const CURLcode code = curl_easy_perform(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+    if (reply.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.tooLarge = true;
+        result.error = "The reply is larger than " + std::to_string(maxBody) + " bytes.";
+        return result;
+    }
     if (code != CURLE_OK) {
         result.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
         return result;

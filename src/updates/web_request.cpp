@@ -22,6 +22,7 @@ namespace detail {
 struct RequestData {
     int id = 0;
     std::string address;
+    BodyLimit limit;
     wxWeakRef<wxEvtHandler> receiver;
     wxEvtHandler handler;
     bool started = false;
@@ -77,7 +78,7 @@ WebSession& WebSession::GetDefault() {
 WebSession::~WebSession() { Shutdown(); }
 
 WebRequest WebSession::CreateRequest(wxEvtHandler* receiver, const std::string& address,
-                                     WebRequest::Handler handler) {
+                                     BodyLimit limit, WebRequest::Handler handler) {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     if (shutDown_ || receiver == nullptr || !isTransferableAddress(address)) return {};
@@ -88,6 +89,7 @@ WebRequest WebSession::CreateRequest(wxEvtHandler* receiver, const std::string& 
     auto data = std::make_shared<detail::RequestData>();
     data->id = ++lastId_;
     data->address = address;
+    data->limit = std::move(limit);
     data->receiver = receiver;
     data->handler.Bind(EVT_WEBREQUEST_STATE, std::move(handler));
     return WebRequest(this, std::move(data));
@@ -100,7 +102,9 @@ void WebSession::start(const Data& data) {
     post(data, WebRequest::State_Active, nullptr, {});
     try {
         data->worker = std::thread([this, data] {
-            TransferResult result = performTransfer(data->address, data->cancel);
+            TransferResult result = performTransfer(data->address, data->limit.bytes, data->cancel);
+            if (result.tooLarge) result.error = data->limit.exceeded;
+            // The body is moved into the one response that the events share.
             auto response = std::make_shared<WebResponse>(result.status, std::move(result.body),
                                                           result.declaredLength);
             post(data, result.completed ? WebRequest::State_Completed : WebRequest::State_Failed,

@@ -39,6 +39,13 @@ private:
     std::unique_ptr<wxInputStream> stream_;
 };
 
+// The most bytes a reply's body may have, and the error description of a
+// request whose reply is, or is declared to be, larger.
+struct BodyLimit {
+    std::size_t bytes = 0;
+    std::string exceeded;
+};
+
 namespace detail {
 struct RequestData;
 }
@@ -67,7 +74,8 @@ private:
 };
 
 // A state change of a request: active, then completed (a reply with a status below
-// 400) or failed (no connection, a broken transfer or a status of 400 or above).
+// 400) or failed (no connection, a broken transfer, a status of 400 or above, or
+// a body past the request's limit).
 class WebRequestEvent : public wxEvent {
 public:
     WebRequestEvent(int id, WebRequest::State state, std::shared_ptr<WebResponse> response,
@@ -99,9 +107,10 @@ public:
     WebSession& operator=(const WebSession&) = delete;
 
     // A request for the address whose state events go to handler while receiver
-    // exists (and, for a window, is not being destroyed). Not IsOk when the address
-    // is not an http or https address, or the session has shut down.
-    WebRequest CreateRequest(wxEvtHandler* receiver, const std::string& address,
+    // exists (and, for a window, is not being destroyed); its reply's body may be
+    // no larger than limit. Not IsOk when the address is not an http or https
+    // address, or the session has shut down.
+    WebRequest CreateRequest(wxEvtHandler* receiver, const std::string& address, BodyLimit limit,
                              WebRequest::Handler handler);
 
     // Requests started whose final event has not been handed over yet.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "gui_test.h"
+#include "support/fault_server.h"
+#include "support/peak_memory.h"
 #include "support/update_server.h"
 
 using updates::WebRequest;
@@ -55,6 +57,9 @@ const std::vector<WebRequest::State> kCompleted = {WebRequest::State_Active,
                                                    WebRequest::State_Completed};
 const std::vector<WebRequest::State> kFailed = {WebRequest::State_Active, WebRequest::State_Failed};
 
+// Far above every reply of these tests but the ones about the limit.
+const updates::BodyLimit kRoomy{1 << 20, "The reply is larger than the test allows."};
+
 }  // namespace
 
 class WebRequestTest : public ::testing::Test {
@@ -62,9 +67,10 @@ protected:
     UpdateServer server;
     wxEvtHandler receiver;
 
-    WebRequest start(const std::string& address, Received& received) {
+    WebRequest start(const std::string& address, Received& received,
+                     const updates::BodyLimit& limit = kRoomy) {
         WebRequest request =
-            WebSession::GetDefault().CreateRequest(&receiver, address, recordInto(received));
+            WebSession::GetDefault().CreateRequest(&receiver, address, limit, recordInto(received));
         request.Start();
         return request;
     }
@@ -115,6 +121,58 @@ TEST_F(WebRequestTest, AFailedRequestSaysWhy) {
     }
 }
 
+TEST_F(WebRequestTest, AReplyPastItsLimitFailsAsSoonAsThatIsKnown) {
+    const updates::BodyLimit limit{100000, "The reply is past the test's 100000 bytes."};
+    const auto sized = [](std::size_t length, bool declared) {
+        FaultServer::Reply reply;
+        reply.unit = std::string(length, 'x');
+        reply.undeclared = !declared;
+        return reply;
+    };
+    // 10 MB declared, a kilobyte every 200 ms: only a refusal at the declared
+    // length ends it in time, the limit's worth of the body would take 20 s.
+    FaultServer::Reply slow = sized(1000, true);
+    slow.repeat = 10000;
+    slow.piece = 1000;
+    slow.pause = std::chrono::milliseconds(200);
+    // Sent as fast as it is read; the server gives up after 256 MiB so that a
+    // client without a limit fails the test instead of filling the machine.
+    FaultServer::Reply endless = sized(65536, false);
+    endless.endless = true;
+    endless.cutAfter = std::size_t(256) << 20;
+
+    const struct {
+        std::string name;
+        FaultServer::Reply reply;
+        bool completes;
+    } cases[] = {
+        {"exactly the limit, declared", sized(limit.bytes, true), true},
+        {"exactly the limit, undeclared", sized(limit.bytes, false), true},
+        {"a byte past, declared", sized(limit.bytes + 1, true), false},
+        {"a byte past, undeclared", sized(limit.bytes + 1, false), false},
+        {"endless", endless, false},
+        {"declared past, coming slowly", slow, false},
+    };
+    FaultServer faults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        faults.serve("/script", c.reply);
+        Received received;
+        const PeakMemory memory;
+        start(faults.address() + "/script", received, limit);
+        ASSERT_TRUE(allEnded());
+        if (c.completes) {
+            EXPECT_EQ(received.states, kCompleted);
+            EXPECT_EQ(received.body.size(), limit.bytes);
+        } else {
+            EXPECT_EQ(received.states, kFailed);
+            EXPECT_EQ(received.error.utf8_string(), limit.exceeded);
+            EXPECT_TRUE(received.body.empty());
+        }
+        EXPECT_LT(memory.growthKb(), kAllocatorSlackKb);
+    }
+}
+
 TEST_F(WebRequestTest, ARequestThatCannotBeCreatedStartsNothing) {
     for (const std::string address :
          {"", "no address", "ftp://127.0.0.1/x", "file:///etc/passwd", "http://", "127.0.0.1/x"}) {
@@ -151,7 +209,7 @@ TEST_F(WebRequestTest, AWindowDestroyedDuringTheTransferGetsNothing) {
     server.hold();
     server.serve("/slow", "late");
     WebSession::GetDefault()
-        .CreateRequest(window.get(), server.address() + "/slow", recordInto(received))
+        .CreateRequest(window.get(), server.address() + "/slow", kRoomy, recordInto(received))
         .Start();
     ASSERT_TRUE(server.waitForRequests(1));
     window->Destroy();
@@ -166,12 +224,14 @@ TEST_F(WebRequestTest, ShuttingDownEndsTransfersAndRefusesNewRequests) {
     WebSession session;
     Received received;
     server.hold();
-    session.CreateRequest(&receiver, server.address() + "/never", recordInto(received)).Start();
+    session.CreateRequest(&receiver, server.address() + "/never", kRoomy, recordInto(received))
+        .Start();
     ASSERT_TRUE(server.waitForRequests(1));
     session.Shutdown();  // cancels the held transfer and waits for its thread
     EXPECT_EQ(session.GetActiveCount(), 0u);
     EXPECT_FALSE(
-        session.CreateRequest(&receiver, server.address() + "/x", recordInto(received)).IsOk());
+        session.CreateRequest(&receiver, server.address() + "/x", kRoomy, recordInto(received))
+            .IsOk());
     server.release();
     guitest::runEventsFor(std::chrono::milliseconds(20));
     EXPECT_FALSE(received.ended());

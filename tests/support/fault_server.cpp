@@ -10,7 +10,8 @@ namespace {
 void bodyBytes(const FaultServer::Reply& reply, std::size_t offset, std::size_t n,
                std::string& out) {
     out.clear();
-    const std::size_t repeated = reply.unit.size() * reply.repeat;
+    const std::size_t repeated =
+        reply.endless ? std::string::npos : reply.unit.size() * reply.repeat;
     while (n > 0 && offset < repeated) {
         const std::size_t at = offset % reply.unit.size();
         const std::size_t take = std::min(n, reply.unit.size() - at);
@@ -38,15 +39,29 @@ FaultServer::FaultServer() : server_(std::make_unique<httplib::Server>()) {
             reply = std::make_shared<const Reply>(std::move(notFound));
         }
         response.status = reply->status;
-        response.set_content_provider(
-            reply->length(), "text/plain",
-            [reply, piece = std::string()](std::size_t offset, std::size_t left,
-                                           httplib::DataSink& sink) mutable {
-                if (offset >= reply->cutAfter) return false;  // closes the connection
-                std::this_thread::sleep_for(reply->pause);
-                const std::size_t n = std::min({reply->piece, left, reply->cutAfter - offset});
-                bodyBytes(*reply, offset, n, piece);
-                return sink.write(piece.data(), piece.size());
+        // Sends the body's next piece from offset; false closes the connection.
+        auto send = [reply, piece = std::string()](std::size_t offset,
+                                                   httplib::DataSink& sink) mutable {
+            if (offset >= reply->cutAfter) return false;
+            std::this_thread::sleep_for(reply->pause);
+            const std::size_t n =
+                std::min({reply->piece, reply->length() - offset, reply->cutAfter - offset});
+            bodyBytes(*reply, offset, n, piece);
+            return sink.write(piece.data(), piece.size());
+        };
+        if (!reply->endless && !reply->undeclared) {
+            response.set_content_provider(
+                reply->length(), "text/plain",
+                [send](std::size_t offset, std::size_t, httplib::DataSink& sink) mutable {
+                    return send(offset, sink);
+                });
+            return;
+        }
+        response.set_chunked_content_provider(
+            "text/plain", [send, reply](std::size_t offset, httplib::DataSink& sink) mutable {
+                if (offset < reply->length()) return send(offset, sink);
+                sink.done();
+                return true;
             });
     });
     const int port = server_->bind_to_any_port("127.0.0.1");

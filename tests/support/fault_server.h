@@ -20,18 +20,25 @@ class FaultServer {
 public:
     struct Reply {
         int status = 200;
-        // The body: unit repeated `repeat` times, then tail. Its full length is
-        // always declared in Content-Length.
+        // The body: unit repeated `repeat` times, then tail; or, when endless,
+        // unit repeated for as long as the client reads. Its full length is
+        // declared in Content-Length, unless it is endless or undeclared: then
+        // it is sent in chunks.
         std::string unit;
         std::size_t repeat = 1;
         std::string tail;
+        bool endless = false;
+        bool undeclared = false;
         // The connection closes after this many body bytes.
         std::size_t cutAfter = std::string::npos;
         // Bytes sent at a time, and the pause before each piece.
         std::size_t piece = 65536;
         std::chrono::milliseconds pause{0};
 
-        std::size_t length() const { return unit.size() * repeat + tail.size(); }
+        // The body's length; std::string::npos when endless.
+        std::size_t length() const {
+            return endless ? std::string::npos : unit.size() * repeat + tail.size();
+        }
     };
 
     FaultServer();
