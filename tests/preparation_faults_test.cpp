@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,6 +178,7 @@ TEST(PreparationToolFaults, AFailureOfTheSurroundingsLeavesTheTableAsItWasAndEnd
              return std::shared_ptr<void>();
          },
          nullptr, 1, oneLineNaming("section is frozen")},
+        // A failure of one update's content alone: the other rows are rewritten.
         {"an update refused on its content",
          [](const LawFixture& law) {
              law.exec("create trigger refuse before update on " + kTable +
@@ -223,6 +223,7 @@ TEST(PreparationToolFaults, AKilledRewriteLeavesTheTableAsItWasAndTheNextRunIsWh
     LawFixture law;
     addActTable(law, 3000);
     const std::string before = contentsExcept(law.dbPath(), {});
+    const std::string bytesBefore = fileBytes(law.dbPath());
 
     // The table after one run without a kill, on a copy.
     const std::string copy = law.dir().file("copy.dat");
@@ -242,6 +243,11 @@ TEST(PreparationToolFaults, AKilledRewriteLeavesTheTableAsItWasAndTheNextRunIsWh
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
+        // A page cache this small writes changed pages into the file long before
+        // the commit, as the rewrite of a large table does.
+        core::setToolConnectionSetup([](sqlite3* db) {
+            sqlite3_exec(db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr);
+        });
         core::encryptMasterTable(law.dbPath(), kTable, kKey);
         _exit(0);
     }
@@ -263,6 +269,10 @@ TEST(PreparationToolFaults, AKilledRewriteLeavesTheTableAsItWasAndTheNextRunIsWh
         << "the tool ended before the kill";
     EXPECT_GE(occurrences(seen, kDone), 400);
 
+    // The killed run left changed pages in the file and their old contents in
+    // the journal; the next connection puts them back.
+    EXPECT_TRUE(fs::exists(law.dbPath() + "-journal"));
+    EXPECT_FALSE(fileBytes(law.dbPath()) == bytesBefore);
     EXPECT_EQ(difference(before, contentsExcept(law.dbPath(), {})), "");
     EXPECT_EQ(integrityCheck(law.dbPath()), "ok");
     testing::internal::CaptureStdout();
