@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "core/law_keys.h"
 #include "core/merge_file.h"
@@ -181,14 +182,15 @@ TEST_F(MergeTest, AppendsWhatItCanReadAndWritesEveryRow) {
     const struct {
         LawFixture::Value fileName;
         std::string merged;  // what follows "<p>" in the row's Description afterwards
+        std::string named;   // the file named on standard error, or none
     } cases[] = {
-        {std::string(".htm"), ""},                         // no file
-        {std::string(""), ""},                             // the folder itself
-        {std::string("folder.htm"), ""},                   // a folder
-        {std::string("unreadable.htm"), ""},               // a read error
-        {std::string("missing.htm"), ""},                  // no such file
-        {nullptr, ""},                                     // read as " ": no such file
-        {std::string("s2.htm"), "Scope of the Act.</p>"},  // three lines, joined
+        {std::string(".htm"), "", ""},                                         // no file
+        {std::string(""), "", jsonFolder()},                                   // the folder itself
+        {std::string("folder.htm"), "", jsonFolder() + "folder.htm"},          // a folder
+        {std::string("unreadable.htm"), "", jsonFolder() + "unreadable.htm"},  // a read error
+        {std::string("missing.htm"), "", jsonFolder() + "missing.htm"},        // no such file
+        {nullptr, "", jsonFolder() + " "},                     // read as " ": no such file
+        {std::string("s2.htm"), "Scope of the Act.</p>", ""},  // three lines, joined
     };
     law.exec("alter table " + kTable + " add column FileName text");
     law.exec("delete from " + kTable);
@@ -198,9 +200,23 @@ TEST_F(MergeTest, AppendsWhatItCanReadAndWritesEveryRow) {
                  {++srNo, c.fileName});
 
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     encryptMasterTableForUSCodes(law.dbPath(), jsonFolder(), kTable, kKey);
+    const std::string errors = testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(occurrences(out, "Operation done successfully\n"), static_cast<int>(srNo));
+
+    // One line for each file that could not be read, naming it.
+    std::vector<std::string> lines, expected;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (const auto& c : cases)
+        if (!c.named.empty()) expected.push_back(c.named);
+    ASSERT_EQ(lines.size(), expected.size()) << errors;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].find("merge file " + expected[i] + " could not be read"),
+                  std::string::npos)
+            << lines[i];
 
     srNo = 0;
     for (const auto& c : cases) {
@@ -233,7 +249,13 @@ TEST(MergeFile, DecodesTheFileToUtf8Lines) {
     for (const auto& c : cases) {
         const std::string path = dir.file("f.htm");
         std::ofstream(path, std::ios::binary) << c.bytes;
-        EXPECT_EQ(readJoinedLines(path), c.joined);
+        std::string failure = "stale";
+        EXPECT_EQ(readJoinedLines(path, &failure), c.joined);
+        EXPECT_EQ(failure, "");
     }
-    EXPECT_EQ(readJoinedLines(dir.file("missing.htm")), "");
+    for (const std::string& unreadable : {dir.file("missing.htm"), dir.path()}) {
+        std::string failure;
+        EXPECT_EQ(readJoinedLines(unreadable, &failure), "");
+        EXPECT_NE(failure, "") << unreadable;
+    }
 }

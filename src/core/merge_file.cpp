@@ -1,6 +1,10 @@
 #include "core/merge_file.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "core/utf8.h"
 
@@ -49,22 +53,35 @@ std::string toUtf8Text(const std::string& bytes) {
 }
 
 // The file's bytes up to the first failing read (a folder, for one, opens and
-// then fails at its first read). istream::read turns an exception of the file
-// buffer into badbit, so nothing is thrown.
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+// then fails at its first read); failure receives the reason of a failed open or read.
+std::string readBytes(const std::string& path, std::string& failure) {
     std::string bytes;
-    char piece[65536];
-    while (in) {
-        in.read(piece, sizeof piece);
-        bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failure = std::strerror(errno);
+        return bytes;
     }
+    char piece[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n > 0) {
+            bytes.append(piece, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            if (n < 0) failure = std::strerror(errno);
+            break;
+        }
+    }
+    ::close(fd);
     return bytes;
 }
 }  // namespace
 
-std::string readJoinedLines(const std::string& path) {
-    const std::string text = toUtf8Text(readBytes(path));
+std::string readJoinedLines(const std::string& path, std::string* readFailure) {
+    std::string failure;
+    const std::string text = toUtf8Text(readBytes(path, failure));
+    if (readFailure != nullptr) *readFailure = failure;
     std::string joined;
     joined.reserve(text.size());
     for (char c : text)

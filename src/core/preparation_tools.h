@@ -1,13 +1,19 @@
 // Content preparation: rewrite the text columns of one table in place with the
 // text cipher, row by row. Each tool opens its own connection, keeps its select
-// open and commits one transaction per row (trace "In select while\n" before every
-// step, "Operation done successfully\n" after every successful update). A NULL
-// text column is read as " ". A row whose key was already rewritten in the same
-// run is not rewritten again. A failed update keeps the row and the loop goes on.
+// open and rewrites the table whole or not at all, in one transaction (trace
+// "In select while\n" before every step, "Operation done successfully\n" after
+// every successful update). A NULL text column is read as " ". A row whose key
+// was already rewritten in the same run is not rewritten again. An update that
+// fails on what it says keeps its row and the loop goes on; a failure of the
+// surroundings (a lock held past the busy timeout, a read-only file, a full
+// disk, an I/O error, ...) rolls the table back, names the table and the failure
+// in one line on standard error and ends the process with status 1.
 #pragma once
 
 #include <functional>
 #include <string>
+
+struct sqlite3;
 
 namespace core {
 
@@ -23,6 +29,8 @@ void decryptMasterTable(const std::string& dbPath, const std::string& strTableNa
 // As encryptMasterTable for an act table with a FileName column: unless FileName
 // is ".htm", the lines of jsonFolder + FileName are appended to Description
 // (without line ends or separators) before enciphering. jsonFolder ends with "/".
+// A file that cannot be read is named in one line on standard error; its row is
+// written with what could be read of it (usually nothing).
 void encryptMasterTableForUSCodes(const std::string& dbPath, const std::string& jsonFolder,
                                   const std::string& strTableName, const std::string& DBNNN);
 
@@ -50,5 +58,10 @@ void encryptDBNameInApp(const std::string& dbPath, const std::string& contentKey
 // Walks the active catalogue rows and takes one layer of the content key off each
 // key value; keeps and shows nothing (only the step traces are written).
 void displayDBNameInApp(const std::string& dbPath, const std::string& contentKey);
+
+// For tests only: runs on the connection of each tool that rewrites a table, as
+// soon as it is open (a page limit set there stands for a full disk). An empty
+// function, the default, does nothing.
+void setToolConnectionSetup(std::function<void(sqlite3*)> setup);
 
 }  // namespace core
