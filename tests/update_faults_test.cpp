@@ -20,6 +20,7 @@
 #include "gui_test.h"
 #include "support/fault_server.h"
 #include "support/law_fixture.h"
+#include "support/lock_holder.h"
 #include "support/log_recorder.h"
 #include "support/peak_memory.h"
 #include "support/update_server.h"
@@ -329,24 +330,6 @@ TEST_F(UpdateFaultsTest, AReplyPastTheDownloadLimitFailsNamingItAndChangesNothin
     }
 }
 
-namespace {
-// A connection of another program that holds a lock on the law database.
-class LockHolder {
-public:
-    LockHolder(const std::string& path, const char* begin) {
-        sqlite3_open(path.c_str(), &db_);
-        EXPECT_EQ(sqlite3_exec(db_, begin, nullptr, nullptr, nullptr), SQLITE_OK) << begin;
-    }
-    ~LockHolder() {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-}  // namespace
-
 // Another program that runs short selects one after another until it is told to stop.
 class BusyReader {
 public:
@@ -413,10 +396,11 @@ TEST_F(UpdateFaultsTest, TheSurroundingsFailingLeaveTheDatabaseAsItWasAndSaySo) 
                     reader = std::make_unique<BusyReader>(law->dbPath());
                     break;
                 case Around::writeLock:
-                    lock = std::make_unique<LockHolder>(law->dbPath(), "BEGIN IMMEDIATE");
+                    lock =
+                        std::make_unique<LockHolder>(law->dbPath(), LockHolder::Kind::PendingWrite);
                     break;
                 case Around::exclusiveLock:
-                    lock = std::make_unique<LockHolder>(law->dbPath(), "BEGIN EXCLUSIVE");
+                    lock = std::make_unique<LockHolder>(law->dbPath(), LockHolder::Kind::Exclusive);
                     break;
                 case Around::missingFile:
                     fs::remove(law->dbPath());

@@ -14,7 +14,7 @@ if(TARGET statora_ui)
     statora_gui_test(web_request_test gui/web_request_test.cpp)
     statora_gui_test(update_client_test gui/update_client_test.cpp)
     # The database update against a server that fails on purpose.
-    statora_gui_test(update_faults_test update_faults_test.cpp)
+    statora_gui_test(update_faults_test update_faults_test.cpp support/lock_holder.cpp)
     foreach(test web_request_test update_client_test update_faults_test)
         target_link_libraries(${test} PRIVATE update_server)
     endforeach()
