@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/event_wait.h"
+#include "ui/stored_names.h"
 
 namespace platform {
 class Voice;
@@ -156,6 +157,10 @@ private:
 
     std::string dbPath();
     std::string actKeyOfSelection();
+    // The stored bytes of a country or act name as shown: those of the viewed
+    // act for the selection, else those of the list entry.
+    std::string storedCountry(const wxString& name);
+    std::string storedAct(const wxString& name);
     // Stops reading aloud (speaks a single blank, purging the queue, and gives
     // up a page text still awaited); nothing without a voice.
     void stopSpeaking();
@@ -177,6 +182,11 @@ private:
     wxArrayString strCountries;
     wxArrayString strActsList;
     wxString strTableName;
+    // The country and act lists as read, and the stored names of the viewed act.
+    ui::StoredNames countryNames;
+    ui::StoredNames actNames;
+    std::string countrySelectedStored;
+    std::string actSelectedStored;
     wxComboBox* ListBoxActs = nullptr;
     wxComboBox* ListBoxCntry = nullptr;
     wxButton* ok_button = nullptr;
