@@ -1,10 +1,14 @@
 // The voice over libspeechd. Every call to the service runs on a worker thread
-// of the voice, because a call waits for the service's reply and a service that
-// has stalled (no working audio output, or killed while its output modules still
-// hold its socket) never gives one: the GUI thread only hands over what to say,
-// and waits a short while for the connection to open. The service reports the
-// end of each message on the library's own thread (END or CANCEL), which sets
-// the completion signal when it is the message the voice is waiting for.
+// of the connection, because a call waits for the service's reply and a service
+// that has stalled (no working audio output, or killed while its output modules
+// still hold its socket) never gives one: the GUI thread only hands over what to
+// say, and waits a short while for a connection to open. The service reports
+// the end of each message on the library's own thread (END or CANCEL), which
+// sets the completion signal when it is the message the voice is waiting for.
+// A service that goes away reports nothing: a watch on the connection notices
+// that it has closed, which ends what was being said, and the next text opens
+// a new connection. The completion signal is the voice's, the same over all
+// its connections; one that has been replaced sets it no more.
 #include "platform/voice.h"
 
 #include <libspeechd.h>
@@ -25,12 +29,15 @@
 #include <optional>
 #include <thread>
 
+#include "platform/connection_watch.h"
+
 namespace platform {
 
 struct Voice::Shared : std::enable_shared_from_this<Voice::Shared> {
     SPDConnection* connection = nullptr;
     std::size_t clientId = 0;
-    CompletionSignal completion{true};
+    std::shared_ptr<CompletionSignal> completion;
+    ConnectionWatch watch;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -44,7 +51,14 @@ struct Voice::Shared : std::enable_shared_from_this<Voice::Shared> {
     std::size_t lastEnded = 0;       // the latest message the service has ended
     bool quit = false;
     bool finished = false;
+    bool lost = false;     // the service has closed the connection
+    bool retired = false;  // a newer connection has taken over the signal
     std::thread worker;
+
+    // Sets the completion signal, unless the connection has been replaced.
+    void ended() {
+        if (!retired) completion->set();
+    }
 };
 
 namespace {
@@ -80,7 +94,7 @@ void onMessageEnded(std::size_t messageId, std::size_t clientId, SPDNotification
         // Message ids grow: an older message's end is not the awaited one's.
         if (shared->awaited != 0 && messageId >= shared->awaited) {
             shared->awaited = 0;
-            shared->completion.set();
+            shared->ended();
         }
     }
     pthread_setcancelstate(cancelState, nullptr);
@@ -148,12 +162,26 @@ bool serviceTakesConnections() {
 }
 
 void disconnect(Shared& shared) {
+    shared.watch.stop();
     {
+        // The id is unique only within one run of the service: the entry may
+        // be that of a newer connection to a service started since.
         std::lock_guard<std::mutex> lock(registry().mutex);
-        registry().voices.erase(shared.clientId);
+        const auto found = registry().voices.find(shared.clientId);
+        if (found != registry().voices.end() && found->second.lock().get() == &shared)
+            registry().voices.erase(found);
     }
     spd_close(shared.connection);
     shared.connection = nullptr;
+}
+
+// The service has closed the connection: what was being said has ended with it.
+void serviceGone(Shared& shared) {
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.lost = true;
+    shared.awaited = 0;
+    shared.ended();
+    shared.changed.notify_all();
 }
 
 // Opens the connection, learns the client id and asks for the ends of
@@ -174,7 +202,10 @@ bool openConnection(Shared& shared) {
     shared.connection->callback_end = onMessageEnded;
     shared.connection->callback_cancel = onMessageEnded;
     if (spd_set_notification_on(shared.connection, SPD_END) != 0 ||
-        spd_set_notification_on(shared.connection, SPD_CANCEL) != 0) {
+        spd_set_notification_on(shared.connection, SPD_CANCEL) != 0 ||
+        !shared.watch.start(shared.connection->socket, [weak = shared.weak_from_this()] {
+            if (const auto alive = weak.lock()) serviceGone(*alive);
+        })) {
         disconnect(shared);
         return false;
     }
@@ -194,8 +225,9 @@ void work(std::shared_ptr<Shared> shared) {
     shared->changed.notify_all();
     // A connection that opened after start-up gave up on it finds quit set.
     while (open) {
-        shared->changed.wait(lock, [&] { return shared->quit || shared->job.has_value(); });
-        if (shared->quit) break;
+        shared->changed.wait(
+            lock, [&] { return shared->quit || shared->lost || shared->job.has_value(); });
+        if (shared->quit || shared->lost) break;
         const std::string text = std::move(*shared->job);
         shared->job.reset();
         shared->used = true;
@@ -210,15 +242,17 @@ void work(std::shared_ptr<Shared> shared) {
 
         lock.lock();
         shared->callStarted.reset();
-        // A later speak() has taken over the signal; a blank set it already.
-        if (generation != shared->generation || isBlank(text)) continue;
+        // A later speak() has taken over the signal; a blank set it already;
+        // a service that has gone ended the text.
+        if (generation != shared->generation || isBlank(text) || shared->lost) continue;
         if (id <= 0 || shared->lastEnded >= static_cast<std::size_t>(id))
-            shared->completion.set();  // refused, or over before the reply came
+            shared->ended();  // refused, or over before the reply came
         else
             shared->awaited = static_cast<std::size_t>(id);
     }
     if (open) {
-        const bool used = shared->used;
+        // A service that has gone says nothing more.
+        const bool used = shared->used && !shared->lost;
         shared->callStarted = std::chrono::steady_clock::now();
         lock.unlock();
         // What the voice was saying ends with it.
@@ -241,20 +275,25 @@ bool speechLibraryInitialises() {
     return true;
 }
 
-std::unique_ptr<Voice> Voice::create() {
+namespace {
+
+// Opens a connection to the service, starting it when it is installed but not
+// running; null when it cannot be reached or has not answered within a short
+// time (a connection that opens later is closed). Waits on the calling thread
+// for at most that time.
+std::shared_ptr<Shared> connect(std::shared_ptr<CompletionSignal> completion) {
     const auto limit = serviceTakesConnections() ? kAnswerLimit : kStartLimit;
     auto shared = std::make_shared<Shared>();
+    shared->completion = std::move(completion);
     shared->worker = std::thread(work, shared);
     std::unique_lock<std::mutex> lock(shared->mutex);
     const bool settled = shared->changed.wait_for(
         lock, limit, [&] { return shared->state != Shared::State::Opening; });
-    if (shared->state == Shared::State::Open) {
-        lock.unlock();
-        return std::unique_ptr<Voice>(new Voice(std::move(shared)));
-    }
-    // No voice. A connection still opening is closed by the worker once it opens
+    if (shared->state == Shared::State::Open) return shared;
+    // None. A connection still opening is closed by the worker once it opens
     // (or fails), and a service that never answers keeps only that thread.
     shared->quit = true;
+    shared->retired = true;
     lock.unlock();
     if (settled)
         shared->worker.join();
@@ -263,43 +302,71 @@ std::unique_ptr<Voice> Voice::create() {
     return nullptr;
 }
 
-Voice::Voice(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
-
-Voice::~Voice() {
-    std::unique_lock<std::mutex> lock(shared_->mutex);
-    shared_->quit = true;
-    shared_->changed.notify_all();
-    // The worker ends what is said and closes the connection. A call to the
-    // service gets the answer limit; a worker stuck on a stalled service is left
-    // behind (it holds the shared state) rather than keep the window open, at
-    // once when its call in progress has had its time already.
+// Ends a connection: the worker ends what is said and closes it, and the
+// connection sets the completion signal no more. A call to the service gets
+// the answer limit; a worker stuck on a stalled service is left behind (it
+// holds the shared state) rather than keep the window waiting, at once when
+// its call in progress has had its time already.
+void closeConnection(Shared& shared) {
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    shared.quit = true;
+    shared.retired = true;
+    shared.changed.notify_all();
     const auto asked = std::chrono::steady_clock::now();
     for (;;) {
-        if (shared_->finished) break;
-        const auto deadline = shared_->callStarted.value_or(asked) + kAnswerLimit;
+        if (shared.finished) break;
+        const auto deadline = shared.callStarted.value_or(asked) + kAnswerLimit;
         if (std::chrono::steady_clock::now() >= deadline) break;
-        shared_->changed.wait_until(lock, deadline);
+        shared.changed.wait_until(lock, deadline);
     }
-    const bool closed = shared_->finished;
+    const bool closed = shared.finished;
     lock.unlock();
     if (closed)
-        shared_->worker.join();
+        shared.worker.join();
     else
-        shared_->worker.detach();
+        shared.worker.detach();
+}
+
+}  // namespace
+
+std::unique_ptr<Voice> Voice::create() {
+    auto shared = connect(std::make_shared<CompletionSignal>(true));
+    if (!shared) return nullptr;
+    return std::unique_ptr<Voice>(new Voice(std::move(shared)));
+}
+
+Voice::Voice(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+Voice::~Voice() { closeConnection(*shared_); }
+
+void Voice::reconnectIfLost() {
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        if (!shared_->lost) return;
+    }
+    auto fresh = connect(shared_->completion);
+    if (!fresh) return;
+    closeConnection(*shared_);
+    shared_ = std::move(fresh);
 }
 
 void Voice::speak(const std::string& text) {
+    if (!isBlank(text)) reconnectIfLost();
     std::lock_guard<std::mutex> lock(shared_->mutex);
     ++shared_->generation;
     shared_->awaited = 0;
+    if (shared_->lost) {
+        shared_->completion->set();  // no service to say it: over at once
+        return;
+    }
     shared_->job = text;
     if (isBlank(text))
-        shared_->completion.set();  // a blank ends at once
+        shared_->completion->set();  // a blank ends at once
     else
-        shared_->completion.clear();
+        shared_->completion->clear();
     shared_->changed.notify_all();
 }
 
-const CompletionSignal& Voice::completion() const { return shared_->completion; }
+const CompletionSignal& Voice::completion() const { return *shared_->completion; }
 
 }  // namespace platform

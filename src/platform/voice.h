@@ -27,10 +27,14 @@ public:
 
     // Drops whatever is being spoken or waiting and starts text (UTF-8);
     // returns at once. Text of blanks only is nothing to say: it ends at once.
+    // When the service has gone away, a text (not a blank) first opens a new
+    // connection, as create() does and within its time; without one the text
+    // ends at once.
     void speak(const std::string& text);
 
-    // Set when everything queued has ended, spoken to the end or cut off; cleared
-    // when a new text starts. Owned by the voice.
+    // Set when everything queued has ended, spoken to the end or cut off, or
+    // when the service has gone away; cleared when a new text starts. Owned by
+    // the voice, the same for its whole life.
     const CompletionSignal& completion() const;
 
     // Cuts the speech off: speaks a single blank.
@@ -41,7 +45,8 @@ public:
 
 private:
     explicit Voice(std::shared_ptr<Shared> shared);
-    std::shared_ptr<Shared> shared_;
+    void reconnectIfLost();
+    std::shared_ptr<Shared> shared_;  // the connection in use
 };
 
 }  // namespace platform

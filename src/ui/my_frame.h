@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/event_wait.h"
+#include "ui/stored_names.h"
 
 namespace platform {
 class Voice;
@@ -160,6 +161,10 @@ private:
     // The database version, or nothing when it cannot be read (a message then
     // tells why: no update is offered on a version that is not known).
     std::optional<int> knownDBVersion();
+    // The stored bytes of a country or act name as shown: those of the viewed
+    // act for the selection, else those of the list entry.
+    std::string storedCountry(const wxString& name);
+    std::string storedAct(const wxString& name);
     // Stops reading aloud (speaks a single blank, purging the queue, and gives
     // up a page text still awaited); nothing without a voice.
     void stopSpeaking();
@@ -181,6 +186,11 @@ private:
     wxArrayString strCountries;
     wxArrayString strActsList;
     wxString strTableName;
+    // The country and act lists as read, and the stored names of the viewed act.
+    ui::StoredNames countryNames;
+    ui::StoredNames actNames;
+    std::string countrySelectedStored;
+    std::string actSelectedStored;
     wxComboBox* ListBoxActs = nullptr;
     wxComboBox* ListBoxCntry = nullptr;
     wxButton* ok_button = nullptr;

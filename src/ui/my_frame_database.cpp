@@ -39,25 +39,32 @@ std::string MyFrame::getDefaultLawName() {
     return core::getDefaultLawName(ui::installationSettings());
 }
 
+std::string MyFrame::storedCountry(const wxString& name) {
+    return name == strCountrySelected ? countrySelectedStored : countryNames.storedAs(name);
+}
+
+std::string MyFrame::storedAct(const wxString& name) {
+    return name == strActSelected ? actSelectedStored : actNames.storedAs(name);
+}
+
 std::string MyFrame::GetMasterDBNameInApp(wxString strCntry, wxString strLaw) {
-    return core::GetMasterDBNameInApp(dbPath(), getDefaultLawName(), utf8(strCntry), utf8(strLaw));
+    return core::GetMasterDBNameInApp(dbPath(), getDefaultLawName(), storedCountry(strCntry),
+                                      storedAct(strLaw));
 }
 
 wxString MyFrame::GetMasterTableName(wxString strCntry, wxString strLaw) {
-    return ui::fromStoredText(
-        core::GetMasterTableName(dbPath(), getDefaultLawName(), utf8(strCntry), utf8(strLaw)));
+    return ui::fromStoredText(core::GetMasterTableName(dbPath(), getDefaultLawName(),
+                                                       storedCountry(strCntry), storedAct(strLaw)));
 }
 
 void MyFrame::LoadCountriesList() {
-    strCountries.Clear();
-    for (const std::string& country : core::LoadCountriesList(dbPath(), getDefaultLawName()))
-        strCountries.Add(ui::fromStoredText(country));
+    countryNames.assign(core::LoadCountriesList(dbPath(), getDefaultLawName()));
+    strCountries = countryNames.shown();
 }
 
 void MyFrame::LoadActList(wxString strCntry) {
-    strActsList.Clear();
-    for (const std::string& act : core::LoadActList(dbPath(), getDefaultLawName(), utf8(strCntry)))
-        strActsList.Add(ui::fromStoredText(act));
+    actNames.assign(core::LoadActList(dbPath(), getDefaultLawName(), storedCountry(strCntry)));
+    strActsList = actNames.shown();
     ListBoxActs->Clear();
     ListBoxActs->Append(strActsList);
 }

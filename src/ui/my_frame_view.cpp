@@ -49,6 +49,10 @@ void MyFrame::ButtonViewActClicked(wxCommandEvent& event) {
                      strappName, wxYES_NO | wxICON_QUESTION, nullptr) == wxYES)
         CheckForDBUpdate(event);
 
+    // A lookup by the viewed act's shown names uses these bytes from now on,
+    // whatever list the act box shows later.
+    countrySelectedStored = countryNames.storedAs(ListBoxCntry->GetValue());
+    actSelectedStored = actNames.storedAs(ListBoxActs->GetValue());
     strCountrySelected = ListBoxCntry->GetValue();
     strActSelected = ListBoxActs->GetValue();
     webView->SetPage(wxString::FromUTF8(core::placeholderPage(strfontname1.utf8_string())),

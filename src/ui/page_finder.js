@@ -191,9 +191,20 @@ function Finder() {
     (document.head || document.documentElement).appendChild(style);
 }
 
+// WebKitGTK does not repaint every area of a highlight that is dropped: parts
+// of it stay on screen until the page scrolls. A change of the body's outline,
+// which is transparent, makes it repaint the whole body.
+function repaintBody() {
+    if (!document.body) return;
+    var style = document.body.style;
+    style.outline = style.outline ? '' : '1px solid transparent';
+}
+
 Finder.prototype.find = function(needle) {
+    var painted = CSS.highlights.has(HIGHLIGHT) || CSS.highlights.has(CURRENT);
     CSS.highlights.delete(HIGHLIGHT);
     CSS.highlights.delete(CURRENT);
+    if (painted) repaintBody();
     window.getSelection().removeAllRanges();
     this.matches = [];
     this.ran = true;
@@ -227,10 +238,30 @@ Finder.prototype.select = function(k) {
     var current = new Highlight(match);
     current.priority = 1;
     CSS.highlights.set(CURRENT, current);
-    var box = range.getBoundingClientRect();
-    window.scrollBy(0, box.top + box.height / 2 - window.innerHeight / 2);
+    scrollIntoMiddle(range);
     return k;
 };
+
+// Scrolls the page so that the range shows in the middle of the view. The
+// page's own scrolling of an element does it: a distance measured in the page
+// and given to window.scrollBy falls short in a zoomed page on WebKitGTK. The
+// element is a box laid over the range, out of the flow and unseen, and taken
+// away at once; the text is not touched, so the matches' ranges stay valid.
+function scrollIntoMiddle(range) {
+    var box = range.getBoundingClientRect();
+    var marker = document.createElement('div');
+    marker.style.cssText = 'position:absolute;visibility:hidden;pointer-events:none;' +
+        'margin:0;padding:0;border:0;left:0;top:0;width:1px;height:1px';
+    (document.body || document.documentElement).appendChild(marker);
+    // Where the marker's containing block begins, in the units of box.
+    var origin = marker.getBoundingClientRect();
+    marker.style.left = (box.left - origin.left) + 'px';
+    marker.style.top = (box.top - origin.top) + 'px';
+    marker.style.width = Math.max(box.width, 1) + 'px';
+    marker.style.height = Math.max(box.height, 1) + 'px';
+    marker.scrollIntoView({block: 'center', inline: 'nearest'});
+    marker.remove();
+}
 
 return new Finder();
 })()

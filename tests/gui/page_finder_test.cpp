@@ -47,9 +47,9 @@ protected:
     }
     void TearDown() override { guitest::destroyWindow(frame); }
 
-    void load() {
+    void load(const wxString& html = kFixture) {
         script("document.title = 'old'");
-        view->SetPage(kFixture, "file:///");
+        view->SetPage(html, "file:///");
         ASSERT_TRUE(guitest::runEventsUntil([this] {
             return script("document.readyState + document.title") == "completeFinder fixture";
         }));
@@ -152,4 +152,50 @@ TEST_F(PageFinderTest, ANewPageStartsAfresh) {
     load();  // the finder is not told: it sees the new document itself
     EXPECT_EQ(find(finder, "collections"), 2);
     EXPECT_EQ(find(finder, "collections"), 1);
+}
+
+namespace {
+// A page taller than the view many times over, with matches far down in it,
+// each in a paragraph of several lines, and more text after the last one.
+wxString longPage() {
+    wxString html = "<html><head><title>Finder fixture</title></head><body>";
+    for (int i = 1; i <= 160; ++i) {
+        html += wxString::Format("<p>Paragraph %d of a long section.", i);
+        if (i % 40 == 0 && i < 160)
+            html +=
+                " The words before it fill lines. Here is the needle, and more words "
+                "after it fill more lines of the same paragraph until it ends.";
+        html += "</p>";
+    }
+    return html + "</body></html>";
+}
+}  // namespace
+
+// At every text size a find, and a step to the next match, scroll the selected
+// match into the middle of the view, wherever the reader had scrolled to.
+TEST_F(PageFinderTest, TheSelectedMatchComesIntoViewAtEveryTextSize) {
+    for (const wxWebViewZoom zoom :
+         {wxWEBVIEW_ZOOM_TINY, wxWEBVIEW_ZOOM_SMALL, wxWEBVIEW_ZOOM_MEDIUM, wxWEBVIEW_ZOOM_LARGE,
+          wxWEBVIEW_ZOOM_LARGEST}) {
+        // As the reader does: the text size is set, then pages are shown.
+        view->SetZoom(zoom);
+        view->SetZoomType(wxWEBVIEW_ZOOM_TYPE_LAYOUT);
+        load(longPage());
+        ui::PageFinder finder(view);
+        for (long k = 0; k < 3; ++k) {
+            SCOPED_TRACE(wxString::Format("zoom %d, match %ld", int(zoom), k).ToStdString());
+            // Away from the match: to the top, or to the end of the page.
+            script(k == 1 ? "window.scrollTo(0, document.body.scrollHeight)"
+                          : "window.scrollTo(0, 0)");
+            EXPECT_EQ(find(finder, "needle"), k == 0 ? 3 : k);
+            // The match's box, in the view's own units, lies in the middle half.
+            EXPECT_EQ(script("var r = getSelection().getRangeAt(0).getBoundingClientRect(),"
+                             " h = window.innerHeight;"
+                             "String(r.height > 0 && r.top >= h / 4 && r.bottom <= h * 3 / 4)"),
+                      "true")
+                << script(
+                       "var r = getSelection().getRangeAt(0).getBoundingClientRect();"
+                       "r.top + '..' + r.bottom + ' of ' + window.innerHeight");
+        }
+    }
 }

@@ -308,6 +308,36 @@ TEST_F(ReadingAloudTest, WhenTheServiceStallsLaterEveryWayOfStoppingStillWorks) 
     }
 }
 
+// The service goes away while a text waits to be spoken, as a killed one does:
+// it only closes its end. The reading ends as if spoken to its end, and the
+// next reading starts on a new connection.
+TEST_F(ReadingAloudTest, WhenTheServiceGoesAwayTheReadingEndsAndTheNextOneStarts) {
+    using Stub = speechtest::SpeechServiceStub;
+    ASSERT_TRUE(guitest::destroyWindow(frame));
+    std::optional<Stub> service;
+    service.emplace(Stub::Answers::Texts);
+    SetUp();
+    showPage("Gone", "<p>Section one. The service goes away before it reads this.</p>");
+
+    Reading reading;
+    reading.speaking = [&] { return service->texts() > 0; };
+    reading.duringSpeech = [&] { service.reset(); };
+    std::vector<wxString> menuAfter;
+    reading.afterPlay = [&] { menuAfter = toolsMenu(); };
+    readAloud(reading);
+    EXPECT_EQ(menuAfter, kIdleMenu);
+
+    // A service that is there again: the next "Play Audio" reaches it.
+    Stub again(Stub::Answers::Texts);
+    Reading next;
+    next.speaking = [&] { return again.texts() > 0; };
+    next.duringSpeech = [&] { command(ID_MENU_PAUSE_AUDIO); };
+    readAloud(next);
+    EXPECT_EQ(again.texts(), 1);
+    EXPECT_EQ(toolsMenu(), kIdleMenu);
+    EXPECT_TRUE(guitest::destroyWindow(frame));
+}
+
 TEST_F(ReadingAloudTest, StartUpTellsWhenTheSpeechLibraryCannotBeSetUp) {
     ui::probeSpeechPlayback();
     EXPECT_TRUE(dialogs.shown().empty());

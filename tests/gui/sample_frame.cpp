@@ -13,6 +13,15 @@ void SampleFrameTest::SetUp() {
     db = guitest::freshDatabasePath();
     std::filesystem::copy_file(std::string(STATORA_SAMPLE_DIR) + "/misc.dat", db);
     ui::setInstallationSettings(core::loadInstallationSettings(STATORA_SHIPPED_SETTINGS));
+    openFrame();
+}
+
+void SampleFrameTest::reopen() {
+    ASSERT_TRUE(guitest::destroyWindow(frame));
+    openFrame();
+}
+
+void SampleFrameTest::openFrame() {
     frame = new MyFrame();
     frame->SetSize(1200, 800);
     frame->Show();
@@ -24,9 +33,7 @@ void SampleFrameTest::SetUp() {
     guitest::runEventsFor(std::chrono::milliseconds(50));
 }
 
-void SampleFrameTest::TearDown() {
-    guitest::destroyWindow(frame);
-}
+void SampleFrameTest::TearDown() { guitest::destroyWindow(frame); }
 
 wxComboBox* SampleFrameTest::countryBox() {
     return static_cast<wxComboBox*>(frame->FindWindow(ID_WXCOMBOCNTRY));
@@ -45,6 +52,15 @@ void SampleFrameTest::choose(const wxString& country, const wxString& act) {
     actBox()->SetValue(act);
 }
 
+void SampleFrameTest::pickCountry(const wxString& country) {
+    ASSERT_TRUE(countryBox()->SetStringSelection(country)) << country;
+    wxCommandEvent picked(wxEVT_COMBOBOX, ID_WXCOMBOCNTRY);
+    picked.SetEventObject(countryBox());
+    picked.SetInt(countryBox()->GetSelection());
+    picked.SetString(countryBox()->GetValue());
+    countryBox()->HandleWindowEvent(picked);
+}
+
 void SampleFrameTest::pressView() {
     wxCommandEvent press(wxEVT_BUTTON, ID_VIEWACT);
     frame->HandleWindowEvent(press);
@@ -54,6 +70,10 @@ void SampleFrameTest::showSection(const wxString& country, const wxString& act,
                                   const std::vector<wxString>& path) {
     choose(country, act);
     pressView();
+    openSection(path);
+}
+
+void SampleFrameTest::openSection(const std::vector<wxString>& path) {
     wxTreeItemId item = tree()->GetRootItem();
     for (const wxString& label : path) {
         ASSERT_TRUE(item.IsOk());

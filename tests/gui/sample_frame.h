@@ -17,6 +17,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // A new main window on the same database (which it reads as it opens).
+    void reopen();
 
     wxComboBox* countryBox();
     wxComboBox* actBox();
@@ -26,11 +28,15 @@ protected:
 
     // Puts a country (when not empty) and an act into the boxes.
     void choose(const wxString& country, const wxString& act);
+    // Chooses a country from the list, as a person does: its acts are listed.
+    void pickCountry(const wxString& country);
     void pressView();
     // Chooses and views an act, then shows the leaf under the given item path
     // (labels' beginnings from the root down) and waits for its page.
     void showSection(const wxString& country, const wxString& act,
                      const std::vector<wxString>& path);
+    // Shows the leaf under the given item path of the tree shown, and waits for its page.
+    void openSection(const std::vector<wxString>& path);
     void execSql(const std::string& sql);
     void click(const wxTreeItemId& item);
     wxTreeItemId childNamed(const wxTreeItemId& parent, const wxString& prefix);
@@ -38,4 +44,7 @@ protected:
     wxString script(const wxString& javascript);
     // The shown document's title (the view's own copy of it lags behind).
     wxString title();
+
+private:
+    void openFrame();
 };

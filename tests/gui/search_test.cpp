@@ -1,5 +1,6 @@
 #include <wx/button.h>
 #include <wx/dataview.h>
+#include <wx/image.h>
 
 #include "core/act_search.h"
 #include "core/catalogue.h"
@@ -40,6 +41,37 @@ protected:
         return wxAtoi(script(wxString::Format(
             "String((document.body.innerText.toLowerCase().match(/%s/g) || []).length)",
             lowerCaseText)));
+    }
+    // How many pixels of the page view the screen shows in the yellow of the
+    // highlighted matches, once the view shows the page's text and has had
+    // time to paint.
+    int yellowOnScreen() {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        const std::string file = guitest::userDataDir() + "/page.png";
+        int yellow = 0, dark = 0;
+        for (int attempt = 0; attempt < 20 && dark == 0; ++attempt) {
+            guitest::runEventsFor(std::chrono::milliseconds(300));
+            const wxRect area = page()->GetScreenRect();
+            const std::string command =
+                wxString::Format("import -window root -crop %dx%d+%d+%d %s", area.width,
+                                 area.height, area.x, area.y, file)
+                    .ToStdString();
+            if (std::system(command.c_str()) != 0) {
+                ADD_FAILURE() << command;
+                return -1;
+            }
+            const wxImage shot(file, wxBITMAP_TYPE_PNG);
+            yellow = dark = 0;
+            for (int y = 0; y < shot.GetHeight(); ++y)
+                for (int x = 0; x < shot.GetWidth(); ++x) {
+                    const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y),
+                              b = shot.GetBlue(x, y);
+                    yellow += r > 0xf0 && g > 0xf0 && b < 0x10;  // #ffff00 of page_finder.js
+                    dark += r + g + b < 0x60;                    // the page's text
+                }
+        }
+        EXPECT_GT(dark, 0) << "the view does not show the page";
+        return yellow;
     }
     // How many matches the page shows highlighted.
     int marks() {
@@ -169,4 +201,27 @@ TEST_F(SearchTest, CloseLeavesThePageAsItWas) {
     guitest::runEventsFor(std::chrono::milliseconds(200));
     EXPECT_EQ(title(), shown);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// What the screen shows, not only what the page's script holds: nothing that
+// an earlier find highlighted stays painted (WebKitGTK does not repaint every
+// area of a highlight that is dropped).
+TEST_F(SearchTest, NothingOfAnEarlierFindStaysOnScreen) {
+    showSection(kCountry, kAct, {"1.", "1.1"});
+    const struct {
+        const char* needle;
+        bool yellow;  // whether matches other than the selected one are shown
+    } steps[] = {
+        {"contribut", true}, {"Contributor\"", false},  // a single match: the selected one
+        {"contribut", true}, {"no such words here", false}, {"contribut", true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.needle);
+        findInPage(step.needle);
+        const int yellow = yellowOnScreen();
+        EXPECT_EQ(yellow > 0, step.yellow) << yellow << " yellow pixels";
+    }
+    // A new page in the view: none of the old page's highlighting.
+    openSection({"1.", "1.2"});
+    EXPECT_EQ(yellowOnScreen(), 0);
 }

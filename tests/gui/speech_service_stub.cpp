@@ -1,6 +1,7 @@
 #include "speech_service_stub.h"
 
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -92,15 +93,15 @@ void SpeechServiceStub::serve(int fd, int clientId) {
     const auto answerFrom = taken + delay_;
     const auto hangUpAt = taken + kHangGuard;
     std::string input;
-    std::vector<std::string> waiting;  // to be answered once the delay is over
+    std::vector<std::string> waiting;  // replies to send once the delay is over
     bool silent = answers_ == Answers::Nothing;
-    bool heard = false;  // the client has sent a command
+    bool heard = false;   // the client has sent a command
+    bool inText = false;  // the lines of a text come, up to a line "."
+    int queued = 0;       // the texts of this connection
     for (;;) {
         if (!waiting.empty() && Clock::now() >= answerFrom) {
-            for (const std::string& command : waiting) {
-                const std::string reply = replyTo(command, clientId);
+            for (const std::string& reply : waiting)
                 if (send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) return;
-            }
             waiting.clear();
         }
         auto wakeAt = hangUpAt;
@@ -125,11 +126,29 @@ void SpeechServiceStub::serve(int fd, int clientId) {
             const std::string command = input.substr(0, end);
             input.erase(0, end + 2);
             heard = true;
+            if (answers_ == Answers::Texts || answers_ == Answers::TextsEnded) {
+                if (inText) {
+                    if (command != ".") continue;
+                    inText = false;
+                    ++texts_;
+                    const std::string id = std::to_string(++queued);
+                    waiting.push_back("225-" + id + "\r\n225 OK MESSAGE QUEUED\r\n");
+                    if (answers_ == Answers::TextsEnded)
+                        waiting.push_back("702-" + id + "\r\n702-" + std::to_string(clientId) +
+                                          "\r\n702 END\r\n");
+                } else if (strncasecmp(command.c_str(), "SPEAK", 5) == 0) {
+                    inText = true;
+                    waiting.push_back("230 OK RECEIVING DATA\r\n");
+                } else {
+                    waiting.push_back(replyTo(command, clientId));
+                }
+                continue;
+            }
             silent = silent || !setsUp(command);
             if (silent)
                 ++unanswered_;
             else
-                waiting.push_back(command);
+                waiting.push_back(replyTo(command, clientId));
         }
     }
 }

@@ -1,8 +1,9 @@
-// A speech service of the tests' own, for a service that does not answer: while
-// it lives, clients reach it through SPEECHD_ADDRESS. It takes every connection
-// and answers at most the commands that set a client up, not before a delay;
-// then it keeps still. It ends by hanging up on every connection, which also
-// frees a client that is still waiting for an answer.
+// A speech service of the tests' own, for a service that does not answer or
+// goes away: while it lives, clients reach it through SPEECHD_ADDRESS. It takes
+// every connection and answers at most the commands that set a client up, not
+// before a delay, and the texts; then it keeps still. It ends by hanging up on
+// every connection, as a service that is killed does, which also frees a
+// client that is still waiting for an answer.
 #pragma once
 
 #include <atomic>
@@ -23,6 +24,11 @@ public:
         // The commands that set a client up (its name, its client id, its
         // notifications) until the first other command; from then on, nothing.
         SetUp,
+        // Every command: a text is queued (it gets a message id) and then
+        // neither spoken nor ended, as by a service that is about to go.
+        Texts,
+        // Every command, and each text is reported ended at once.
+        TextsEnded,
     };
 
     explicit SpeechServiceStub(Answers answers,
@@ -33,6 +39,8 @@ public:
 
     // Commands received that the stub will never answer, over all connections.
     int unanswered() const { return unanswered_; }
+    // Texts queued, over all connections.
+    int texts() const { return texts_; }
     // Connections that the client closed after sending a command (one that
     // only looks whether the service is there sends none).
     int closedByClients() const { return closedByClients_; }
@@ -51,6 +59,7 @@ private:
     int wake_[2] = {-1, -1};
     std::atomic<bool> ending_{false};
     std::atomic<int> unanswered_{0};
+    std::atomic<int> texts_{0};
     std::atomic<int> closedByClients_{0};
     std::atomic<int> hungUp_{0};
     std::mutex mutex_;

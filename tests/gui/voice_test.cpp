@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 #include "gui_test.h"
@@ -125,6 +126,32 @@ TEST(VoiceTest, WhenTheServiceGoesAwayStopAndNewTextsStillEnd) {
     EXPECT_EQ(waitForEnd(*next), WaitOutcome::Signalled);
 }
 
+// The service killed while it speaks, as a crash would: the text ends as if
+// spoken to its end, and the same voice speaks again once the service is
+// started anew (the text starts it).
+TEST(VoiceTest, WhenTheServiceIsKilledTheTextEndsAndTheVoiceSpeaksAgain) {
+    const auto voice = Voice::create();
+    ASSERT_TRUE(voice);
+    voice->speak(speechtest::textOfMinutes());
+    ASSERT_TRUE(speechtest::waitUntilSpeaking(true));
+    const auto killed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(speechtest::killService());
+    EXPECT_EQ(waitForEnd(*voice), WaitOutcome::Signalled);
+    // Not a speed goal (no assertion): what it took is shown.
+    std::cout << "The text ended "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now() - killed)
+                     .count()
+              << " ms after the service was killed" << std::endl;
+
+    ASSERT_TRUE(speechtest::waitUntilServiceGoneOrRestarted());
+    voice->speak(speechtest::textOfMinutes());
+    EXPECT_FALSE(voice->completion().isSet());
+    EXPECT_TRUE(speechtest::waitUntilSpeaking(true));
+    voice->stop();
+    EXPECT_TRUE(speechtest::waitUntilSpeaking(false));
+}
+
 TEST(VoiceTest, NoServiceNoVoice) {
     speechtest::NoSpeechService absent;
     EXPECT_FALSE(Voice::create());
@@ -169,6 +196,25 @@ TEST(VoiceTest, ClosingDoesNotWaitForAServiceThatHasStalled) {
         std::chrono::steady_clock::now() - start);
     // Not a speed goal: a voice that waits takes the whole 2 s.
     EXPECT_LT(took.count(), 1000);
+}
+
+// A client id is unique only within one run of a service: a voice left behind
+// on a service that has gone, closed after a newer voice has been given the
+// same id by the service running now, leaves the newer voice's reports alone.
+TEST(VoiceTest, AnOldVoiceLeavesTheReportsOfANewerOneWithTheSameId) {
+    using Stub = speechtest::SpeechServiceStub;
+    Stub gone(Stub::Answers::Texts);
+    auto old = Voice::create();
+    ASSERT_TRUE(old);
+    Stub running(Stub::Answers::TextsEnded);  // its clients get the same ids
+    const auto voice = Voice::create();
+    ASSERT_TRUE(voice);
+    old.reset();
+    voice->speak("Heard to the end.");
+    EXPECT_EQ(waitForEnd(*voice), WaitOutcome::Signalled);
+    EXPECT_EQ(running.texts(), 1);
+    // The end came from the service's report, not from a hang-up at last.
+    EXPECT_EQ(running.hungUp(), 0);
 }
 
 TEST(VoiceTest, TheLibraryInitialisesUnlessTheAddressIsUnusable) {
