@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/connection_cache.h"
 #include "platform/event_wait.h"
 
 namespace platform {
@@ -173,6 +174,10 @@ private:
                                    int iShowOnlyUpdateAvailableDialog);
     void OnDBVersionQueryResponse(updates::WebRequestEvent& event);
 
+    // The law database's connections stay open while the window lives: opening
+    // one reads the whole schema, which for thousands of acts costs more than
+    // any step of the window (see core/connection_cache.h).
+    core::ConnectionCache connections;
     platform::Voice* pVoice = nullptr;
     wxString strCountrySelected;
     wxString strActSelected;
