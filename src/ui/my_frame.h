@@ -158,6 +158,9 @@ private:
 
     std::string dbPath();
     std::string actKeyOfSelection();
+    // While the View step runs, the act key of the new selection, read once for
+    // its three reads (each would scan the catalogue again); empty otherwise.
+    std::optional<std::string> viewStepActKey;
     // The database version, or nothing when it cannot be read (a message then
     // tells why: no update is offered on a version that is not known).
     std::optional<int> knownDBVersion();

@@ -54,6 +54,13 @@ void MyFrame::ButtonViewActClicked(wxCommandEvent& event) {
     webView->SetPage(wxString::FromUTF8(core::placeholderPage(strfontname1.utf8_string())),
                      wxString());
     strTableName = GetMasterTableName(strCountrySelected, strActSelected);
+    // The act key of the selection just stored serves the level map, the group
+    // lists and the tree: the catalogue is read for it once, not three times.
+    viewStepActKey = actKeyOfSelection();
+    struct Forget {
+        std::optional<std::string>& key;
+        ~Forget() { key.reset(); }
+    } forget{viewStepActKey};
     const wxString levelMap = GetUIMap(strTableName);
     const std::vector<std::string> groupLists = GetUIFancyAdapter(strTableName);
     const std::vector<std::string> levelMapItems = explode(levelMap.utf8_string(), ',');
