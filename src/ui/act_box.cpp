@@ -19,13 +19,16 @@ void ActBox::replaceEntries(const wxArrayString& items) {
     std::vector<GType> types;
     for (gint c = 0; c < columns; ++c) types.push_back(gtk_tree_model_get_column_type(entries, c));
     GtkListStore* standIn = gtk_list_store_newv(columns, types.data());
+    // Swapping the lists is no change of the user's: it sends no event.
     GTKDisableEvents();
     gtk_combo_box_set_model(box, GTK_TREE_MODEL(standIn));
+    GTKEnableEvents();
     Clear();  // the text, the toolkit's own bookkeeping, the (empty) stand-in
     gtk_list_store_clear(GTK_LIST_STORE(entries));
     filling_ = GTK_LIST_STORE(entries);
     Append(items);  // sorted by the toolkit, inserted by GTKInsertComboBoxTextItem
     filling_ = nullptr;
+    GTKDisableEvents();
     gtk_combo_box_set_model(box, entries);
     GTKEnableEvents();
     g_object_unref(standIn);
