@@ -8,9 +8,10 @@
 // form prints one line per run and figure: name, ours and baseline in
 // milliseconds ("view_scale": the View step on the act of scale and on the
 // 10,000-section act; "find": its median time and the number of matches it
-// reported). The second views the act of scale, searches it once and prints
-// "memory" and the peak resident size of the process in MB: at the end, before
-// the View step and after it.
+// reported; "dialog_open" and "dialog_refill": the search dialog on the act of
+// scale and on the 10,000-section act). The second views the act of scale, searches it once and
+// prints "memory" and the peak resident size of the process in MB: at the end, before the View step
+// and after it.
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -126,6 +127,14 @@ void measure(std::FILE* out, const Setup& setup, int runs) {
                                      scale));
     printRuns(out, "view_scale", scale);
     printRuns(out, "section_click", bench::measureSectionClick(window, bare, setup.act, runs));
+
+    if (setup.large) {
+        std::vector<bench::Comparison> open, refill;
+        bench::measureSearchDialog(setup.act, *setup.large, wxString::FromUTF8(kMemorySearch), runs,
+                                   open, refill);
+        printRuns(out, "dialog_open", open);
+        printRuns(out, "dialog_refill", refill);
+    }
 
     long found = 0;
     const double find = bench::measureFind(bare, kFindMatches, runs, found);

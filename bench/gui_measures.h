@@ -38,6 +38,12 @@ std::vector<Comparison> measureViewStep(MainWindow& window, const SyntheticAct& 
 std::vector<Comparison> measureSectionClick(MainWindow& window, wxWebView* bare,
                                             const SyntheticAct& act, int runs);
 
+// The search dialog opened (built, every section listed, shown) and refilled
+// after a search for value (the search and the new list), on the act of scale
+// beside the synthetic act.
+void measureSearchDialog(const SyntheticAct& act, const SyntheticAct& large, const wxString& value,
+                         int runs, std::vector<Comparison>& open, std::vector<Comparison>& refill);
+
 // Find of a text with `matches` hits in a page (count and highlight), in view.
 // found receives what the find returned.
 double measureFind(wxWebView* view, int matches, int runs, long& found);

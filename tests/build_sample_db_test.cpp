@@ -8,6 +8,8 @@
 
 #include "core/catalogue.h"
 #include "core/law_keys.h"
+#include "easyencrypt/encrypt.h"
+#include "many_acts.h"
 #include "sample_db_fixture.h"
 #include "support/temp_dir.h"
 #include "synthetic.h"
@@ -100,4 +102,43 @@ TEST(SyntheticDatabase, IsListedUnderTheContentKeyOfTheSettings) {
               sample_db::kSyntheticKey);
     EXPECT_EQ(queryColumn(db, std::string("select count(*) from ") + sample_db::kSyntheticTable),
               std::vector<std::string>{"6"});
+}
+
+TEST(ManyActs, CopiesOfTheFirstActReadAsItDoesInACountryOfTheirOwn) {
+    TempDir dir;
+    const std::string db = dir.file("misc.dat");
+    const SampleDatabase& sample = SampleDatabase::get();
+    fs::copy_file(sample.dbPath, db);
+    const auto first = queryRows(db, "select Cnt, DBNNN, DBName from DbInfo order by SrNo limit 1");
+    ASSERT_EQ(first.size(), 1u);
+    const std::string country = easyencrypt::decrypt(first[0][0], sample.contentKey);
+    const std::string act = easyencrypt::decrypt(first[0][1], sample.contentKey);
+    const std::string table = first[0][2];
+
+    sample_db::addCopiesOfFirstAct(db, sample.contentKey, 3);
+
+    EXPECT_EQ(core::LoadActList(db, sample.contentKey, sample_db::kManyActsCountry),
+              (std::vector<std::string>{sample_db::manyActsName(1), sample_db::manyActsName(2),
+                                        sample_db::manyActsName(3)}));
+    const std::string sourceKey = core::deriveActKey(
+        core::GetMasterDBNameInApp(db, sample.contentKey, country, act), sample.contentKey);
+    const std::string copyTable = core::GetMasterTableName(
+        db, sample.contentKey, sample_db::kManyActsCountry, sample_db::manyActsName(3));
+    ASSERT_EQ(copyTable.size(), 10u);
+    EXPECT_EQ(core::deriveActKey(
+                  core::GetMasterDBNameInApp(db, sample.contentKey, sample_db::kManyActsCountry,
+                                             sample_db::manyActsName(3)),
+                  sample.contentKey),
+              sourceKey);
+    for (const char* companion : {"", "UICase", "UIFancyAdapter", "UIMap", "ActMap"})
+        EXPECT_EQ(queryRows(db, "select * from \"" + copyTable + companion + "\""),
+                  queryRows(db, "select * from \"" + table + companion + "\""))
+            << companion;
+    // Five tables per copy, and the sample's own acts untouched.
+    EXPECT_EQ(queryColumn(db,
+                          "select count(*) from sqlite_master where type = 'table' and "
+                          "name like 'mn%'"),
+              std::vector<std::string>{"15"});
+    EXPECT_EQ(queryRows(db, "select * from \"" + table + "\""),
+              queryRows(sample.dbPath, "select * from \"" + table + "\""));
 }

@@ -64,6 +64,25 @@ TEST_F(CatalogueTest, TwoActiveRowsForOneActAreListedOnceAndTheLastWins) {
               law.keyValueOf("otherkey"));
 }
 
+TEST_F(CatalogueTest, OneActsEntryIsWhatTheTwoLookupsGive) {
+    law.addCatalogueRow("Freedonia", "Duck Act", "bbbbbbbbb2", "otherkey");
+    law.addCatalogueRow("Freedonia", "Duck Act", "bbbbbbbbb1", "duckkey");
+    const struct {
+        const char* country;
+        const char* act;
+    } cases[] = {{"Ruritania", "Tax Act"},
+                 {"Ruritania", "Old Act"},
+                 {"Freedonia", "Tax Act"},
+                 {"Freedonia", "Duck Act"}};  // three rows: each lookup's own last
+    for (const auto& c : cases) {
+        const ActEntry entry = lookUpActEntry(law.dbPath(), key, c.country, c.act);
+        EXPECT_EQ(entry.table, GetMasterTableName(law.dbPath(), key, c.country, c.act)) << c.act;
+        EXPECT_EQ(entry.keyValue, GetMasterDBNameInApp(law.dbPath(), key, c.country, c.act))
+            << c.act;
+    }
+    EXPECT_EQ(lookUpActEntry(law.dbPath(), key, "Freedonia", "Duck Act").table, "bbbbbbbbb2");
+}
+
 TEST_F(CatalogueTest, TypedNamesCannotChangeTheStatement) {
     for (const std::string typed :
          {"x' or 1=1 --", "Road Act\" or \"1\"=\"1", "'; drop table DbInfo; --"}) {

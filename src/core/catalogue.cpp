@@ -42,6 +42,24 @@ std::string GetMasterTableName(const std::string& dbPath, const std::string& con
     return lookUpAct(dbPath, contentKey, "DBName", country, act);
 }
 
+ActEntry lookUpActEntry(const std::string& dbPath, const std::string& contentKey,
+                        const std::string& country, const std::string& act) {
+    std::vector<ActEntry> rows;
+    {
+        Database db(dbPath);
+        db.read(
+            "select DBName, DBNameInApp from DbInfo where Cnt = ? and DBNNN = ? and IsActive = 1",
+            {lookupValue(country, contentKey), lookupValue(act, contentKey)},
+            [&rows](const Row& row) {
+                rows.push_back({row.text(0), row.text(1)});
+            });
+    }
+    if (rows.size() <= 1) return rows.empty() ? ActEntry{} : rows.front();
+    // Which of several rows each lookup takes is the order of its own DISTINCT.
+    return {GetMasterTableName(dbPath, contentKey, country, act),
+            GetMasterDBNameInApp(dbPath, contentKey, country, act)};
+}
+
 std::vector<std::string> LoadCountriesList(const std::string& dbPath,
                                            const std::string& contentKey) {
     return readDeciphered(dbPath, contentKey, "select DISTINCT Cnt from DBInfo where IsActive = 1",

@@ -15,6 +15,16 @@ std::string GetMasterDBNameInApp(const std::string& dbPath, const std::string& c
 std::string GetMasterTableName(const std::string& dbPath, const std::string& contentKey,
                                const std::string& country, const std::string& act);
 
+// What GetMasterTableName and GetMasterDBNameInApp give for one act, read in
+// one pass over the catalogue when it holds at most one active row for the
+// pair (as it should), and by the two lookups otherwise.
+struct ActEntry {
+    std::string table;
+    std::string keyValue;
+};
+ActEntry lookUpActEntry(const std::string& dbPath, const std::string& contentKey,
+                        const std::string& country, const std::string& act);
+
 // The countries, deciphered, in the order the database returns them.
 std::vector<std::string> LoadCountriesList(const std::string& dbPath,
                                            const std::string& contentKey);

@@ -104,7 +104,12 @@ std::string describeFailure(int resultCode, const std::string& sqliteMessage) {
     return words;
 }
 
-Database::Database(const std::string& path, Open mode) {
+Database::Database(const std::string& path, Open mode, ConnectionUse use) {
+    db_ = connection_cache::take(path, use);
+    if (db_ != nullptr) {
+        kept_ = true;
+        return;
+    }
     if (mode == Open::ExistingOnly) {
         std::error_code ignored;
         if (!std::filesystem::exists(path, ignored))
@@ -123,11 +128,18 @@ Database::Database(const std::string& path, Open mode) {
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
+    kept_ = connection_cache::adopt(path, use, db_);
 }
 
 Database::~Database() { close(); }
 
 int Database::close() {
+    if (kept_) {
+        connection_cache::giveBack(db_);
+        db_ = nullptr;
+        kept_ = false;
+        return SQLITE_OK;
+    }
     const int rc = sqlite3_close(db_);
     db_ = nullptr;
     return rc;

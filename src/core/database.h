@@ -1,5 +1,7 @@
 // One connection to the law database for the length of one operation, and the
-// way every operation reads and writes through it:
+// way every operation reads and writes through it (while a ConnectionCache is
+// alive, the connection is one kept open between operations; see
+// connection_cache.h):
 //  - opening uses SQLite's default mode; a file that cannot be opened ends the
 //    process with status 1 (one line on standard error names the path);
 //  - every connection waits up to kBusyTimeoutMs for a lock that another
@@ -17,6 +19,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "core/connection_cache.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -79,7 +83,8 @@ public:
                           // to open throws DatabaseError
     };
 
-    explicit Database(const std::string& path, Open mode = Open::CreateIfMissing);
+    explicit Database(const std::string& path, Open mode = Open::CreateIfMissing,
+                      ConnectionUse use = ConnectionUse::Operations);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -94,13 +99,15 @@ public:
     bool write(const std::string& sql, const std::vector<SqlValue>& params = {},
                std::string* errorMessage = nullptr);
 
-    // Closes now; returns SQLite's result code of the close.
+    // Closes now (or hands a kept connection back); returns SQLite's result code
+    // of the close.
     int close();
 
     sqlite3* handle() const { return db_; }
 
 private:
     sqlite3* db_ = nullptr;
+    bool kept_ = false;  // the connection belongs to the ConnectionCache
 };
 
 // A prepared statement that is stepped by hand (for loops that write while a

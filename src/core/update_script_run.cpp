@@ -37,7 +37,8 @@ int confineToLawDatabase(void* guard, int action, const char* arg3, const char* 
 
 UpdateScriptRun::UpdateScriptRun(const std::string& dbPath) {
     try {
-        db_ = std::make_unique<Database>(dbPath, Database::Open::ExistingOnly);
+        db_ = std::make_unique<Database>(dbPath, Database::Open::ExistingOnly,
+                                         ConnectionUse::UpdateRun);
     } catch (const DatabaseError& error) {
         failure_ = error.what();
         failureCode_ = error.code();
@@ -59,6 +60,8 @@ UpdateScriptRun::UpdateScriptRun(const std::string& dbPath) {
 
 UpdateScriptRun::~UpdateScriptRun() {
     if (db_ && !committed_ && sqlite3_get_autocommit(db_->handle()) == 0) own("ROLLBACK");
+    // The connection may be kept for the next run: the guard goes with this one.
+    if (db_) sqlite3_set_authorizer(db_->handle(), nullptr, nullptr);
 }
 
 sqlite3* UpdateScriptRun::handle() const { return db_ ? db_->handle() : nullptr; }

@@ -8,6 +8,7 @@
 #include "core/page_template.h"
 #include "include/constants.h"
 #include "platform/voice.h"
+#include "ui/act_box.h"
 #include "ui/page_finder.h"
 #include "ui/window_font.h"
 
@@ -67,8 +68,7 @@ void MyFrame::buildControls(const wxFont& font) {
     ListBoxCntry->AutoComplete(strCountries);
     ListBoxCntry->SetFont(font);
 
-    ListBoxActs = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                 strActsList, wxCB_SORT | wxTE_PROCESS_ENTER);
+    ListBoxActs = new ui::ActBox(this, wxID_ANY, strActsList, wxCB_SORT | wxTE_PROCESS_ENTER);
     ListBoxActs->AutoComplete(sortLowerCaseActList(strActsList));
     ListBoxActs->SetFont(font);
 

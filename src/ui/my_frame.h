@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/connection_cache.h"
 #include "platform/event_wait.h"
 #include "ui/stored_names.h"
 
@@ -158,6 +159,9 @@ private:
 
     std::string dbPath();
     std::string actKeyOfSelection();
+    // While the View step runs, the act key of the new selection, read once for
+    // its three reads (each would scan the catalogue again); empty otherwise.
+    std::optional<std::string> viewStepActKey;
     // The database version, or nothing when it cannot be read (a message then
     // tells why: no update is offered on a version that is not known).
     std::optional<int> knownDBVersion();
@@ -178,6 +182,10 @@ private:
                                    int iShowOnlyUpdateAvailableDialog);
     void OnDBVersionQueryResponse(updates::WebRequestEvent& event);
 
+    // The law database's connections stay open while the window lives: opening
+    // one reads the whole schema, which for thousands of acts costs more than
+    // any step of the window (see core/connection_cache.h).
+    core::ConnectionCache connections;
     platform::Voice* pVoice = nullptr;
     wxString strCountrySelected;
     wxString strActSelected;

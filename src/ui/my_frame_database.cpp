@@ -11,6 +11,7 @@
 #include "core/font_size_setting.h"
 #include "core/law_keys.h"
 #include "include/constants.h"
+#include "ui/act_box.h"
 #include "ui/installation.h"
 #include "ui/my_frame.h"
 #include "ui/stored_text.h"
@@ -22,6 +23,7 @@ std::string utf8(const wxString& text) { return text.utf8_string(); }
 std::string MyFrame::dbPath() { return utf8(GetAddDataDBNameWithPath()); }
 
 std::string MyFrame::actKeyOfSelection() {
+    if (viewStepActKey) return *viewStepActKey;
     const std::string keyValue = GetMasterDBNameInApp(strCountrySelected, strActSelected);
     return core::deriveActKey(keyValue, getDefaultLawName());
 }
@@ -65,8 +67,8 @@ void MyFrame::LoadCountriesList() {
 void MyFrame::LoadActList(wxString strCntry) {
     actNames.assign(core::LoadActList(dbPath(), getDefaultLawName(), storedCountry(strCntry)));
     strActsList = actNames.shown();
-    ListBoxActs->Clear();
-    ListBoxActs->Append(strActsList);
+    // In one batch: one by one, thousands of acts took seconds.
+    static_cast<ui::ActBox*>(ListBoxActs)->replaceEntries(strActsList);
 }
 
 std::string MyFrame::getFontSize() { return core::getFontSize(dbPath()); }

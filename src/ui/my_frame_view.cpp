@@ -8,7 +8,9 @@
 
 #include "core/act_reading.h"
 #include "core/act_structure.h"
+#include "core/catalogue.h"
 #include "core/chapter_tree.h"
+#include "core/law_keys.h"
 #include "core/page_template.h"
 #include "include/constants.h"
 #include "platform/message_box.h"
@@ -57,7 +59,17 @@ void MyFrame::ButtonViewActClicked(wxCommandEvent& event) {
     strActSelected = ListBoxActs->GetValue();
     webView->SetPage(wxString::FromUTF8(core::placeholderPage(strfontname1.utf8_string())),
                      wxString());
-    strTableName = GetMasterTableName(strCountrySelected, strActSelected);
+    // The table name and the act key of the selection just stored (the key
+    // serves the level map, the group lists and the tree) from one reading of
+    // the catalogue, not four: with thousands of acts each reading counts.
+    const core::ActEntry entry = core::lookUpActEntry(dbPath(), getDefaultLawName(),
+                                                      countrySelectedStored, actSelectedStored);
+    strTableName = ui::fromStoredText(entry.table);
+    viewStepActKey = core::deriveActKey(entry.keyValue, getDefaultLawName());
+    struct Forget {
+        std::optional<std::string>& key;
+        ~Forget() { key.reset(); }
+    } forget{viewStepActKey};
     const wxString levelMap = GetUIMap(strTableName);
     const std::vector<std::string> groupLists = GetUIFancyAdapter(strTableName);
     const std::vector<std::string> levelMapItems = explode(levelMap.utf8_string(), ',');

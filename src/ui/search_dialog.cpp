@@ -9,28 +9,8 @@
 #include "core/byte_strings.h"
 #include "core/law_keys.h"
 #include "include/constants.h"
-#include "ui/stored_text.h"
+#include "ui/section_list.h"
 #include "ui/window_font.h"
-
-namespace {
-// The rows go into the list's store as one batch and the view learns of them
-// once: appended one by one, each would be announced to the view on its own,
-// which for an act of many sections takes seconds. Each row keeps room for its
-// one value only.
-void fillList(wxDataViewListCtrl* list, const std::vector<core::SectionListing>& rows) {
-    wxDataViewListStore* store = list->GetStore();
-    store->DeleteAllItems();
-    store->m_data.reserve(rows.size());
-    for (const core::SectionListing& row : rows) {
-        auto* line =
-            new wxDataViewListStoreLine(static_cast<wxUIntPtr>(static_cast<unsigned>(row.srNo)));
-        line->m_values.push_back(ui::fromStoredText(row.text));
-        line->m_values.shrink_to_fit();  // wxVector reserves room for sixteen values at first
-        store->m_data.push_back(line);
-    }
-    store->Reset(static_cast<unsigned>(store->m_data.size()));
-}
-}  // namespace
 
 SearchDialog::SearchDialog(const wxString& title, std::string strDBNameInApp,
                            std::string strDefaultLawName, const wxString& dbNameWithPath,
@@ -47,10 +27,10 @@ SearchDialog::SearchDialog(const wxString& title, std::string strDBNameInApp,
     searchAct =
         new wxSearchCtrl(this, ID_SEARCH_DB, strSearchActDB, wxPoint(10, 10), wxSize(330, 25), 0);
     searchAct->SetFont(font);
-    listctrl = new wxDataViewListCtrl(this, wxID_ANY, wxPoint(10, 35), wxSize(330, 225),
-                                      wxDV_SINGLE | wxDV_ROW_LINES);
+    listctrl = new ui::SectionList(this, wxID_ANY, wxPoint(10, 35), wxSize(330, 225),
+                                   wxDV_SINGLE | wxDV_ROW_LINES);
     listctrl->SetFont(font);
-    listctrl->AppendTextColumn(wxS("Select section"), wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_DEFAULT,
+    listctrl->AppendTextColumn(wxS("Select section"), 0, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_DEFAULT,
                                wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
     auto* close = new wxButton(this, wxID_ANY, wxS("CLOSE"), wxDefaultPosition, wxSize(70, 30), 0);
     close->SetFont(font);
@@ -62,7 +42,7 @@ SearchDialog::SearchDialog(const wxString& title, std::string strDBNameInApp,
     close->Bind(wxEVT_BUTTON, &SearchDialog::ButtonQuitClicked, this);
     view->Bind(wxEVT_BUTTON, &SearchDialog::ButtonViewActClicked, this);
 
-    fillList(listctrl, core::listSections(dbName.utf8_string(), strTable.utf8_string(), actKey()));
+    listctrl->setRows(core::listSections(dbName.utf8_string(), strTable.utf8_string(), actKey()));
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(view, 1);
@@ -81,7 +61,7 @@ void SearchDialog::SearchDB(wxCommandEvent&) {
     const wxString value = searchAct->GetValue();
     const auto matches = core::searchSections(dbName.utf8_string(), strTable.utf8_string(),
                                               actKey(), value.utf8_string());
-    fillList(listctrl, matches);
+    listctrl->setRows(matches);
     wxMessageBox(wxString::Format(wxS("Total %i Records Found For \"%s\""),
                                   static_cast<int>(matches.size()), value),
                  strappName, wxICON_INFORMATION | wxCLOSE, nullptr);
@@ -94,7 +74,7 @@ void SearchDialog::ButtonViewActClicked(wxCommandEvent&) {
                      wxICON_INFORMATION | wxCLOSE, nullptr);
         return;
     }
-    iActID = static_cast<int>(listctrl->GetItemData(listctrl->RowToItem(row)));
+    iActID = listctrl->srNoAt(static_cast<unsigned>(row));
     strSearchString = searchAct->GetValue();
     EndModal(ID_VIEW_SEARCH_ACT);
 }

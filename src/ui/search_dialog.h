@@ -1,12 +1,15 @@
 // The dialog that searches the sections of the viewed act.
 #pragma once
 
-#include <wx/dataview.h>
 #include <wx/dialog.h>
 #include <wx/srchctrl.h>
 
 #include <string>
 #include <vector>
+
+namespace ui {
+class SectionList;
+}
 
 class SearchDialog : public wxDialog {
 public:
@@ -25,7 +28,7 @@ private:
     std::string actKey();
 
     wxSearchCtrl* searchAct = nullptr;
-    wxDataViewListCtrl* listctrl = nullptr;
+    ui::SectionList* listctrl = nullptr;
     std::string strDBName;
     std::string strDefaultLaw;
     wxString dbName;

@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -296,4 +297,46 @@ TEST_F(MainWindowTest, DatabaseIsFoundInTheUserDataFolder) {
               guitest::userDataDir() + "/misc.dat");
     EXPECT_EQ(frame->GetAddDataJSONFileNameWithPath().utf8_string(),
               guitest::userDataDir() + "/JSON/");
+}
+
+// The window keeps its database connections open: what another connection or
+// an update changed since must show all the same.
+TEST_F(MainWindowTest, TheOpenWindowSeesWhatOthersAndUpdatesChanged) {
+    law->exec("insert into DBUpgrade values (6)");
+    open();
+    send(wxEVT_COMBOBOX, ID_WXCOMBOCNTRY, "Ruritania");
+    ASSERT_EQ(itemsOf(actBox()), (std::vector<wxString>{"Road Act", "Tax Act"}));
+
+    // A new act with tables of its own, written through another connection.
+    law->addCatalogueRow("Ruritania", "Bridge Act", "aaaaaaaaa4", "k7");
+    law->addActStructure("aaaaaaaaa4", "k7", "0,1", {"0", ""});
+    law->exec("create table \"aaaaaaaaa4UICase\" (SrNo integer, CaseDescription text)");
+    law->exec("insert into \"aaaaaaaaa4UICase\" values (0, ?), (1, ?)",
+              {law->stored("aaaaaaaaa4", "k7", "Bridge Act"),
+               law->stored("aaaaaaaaa4", "k7", "1. Spans")});
+    send(wxEVT_COMBOBOX, ID_WXCOMBOCNTRY, "Ruritania");
+    EXPECT_EQ(itemsOf(actBox()), (std::vector<wxString>{"Bridge Act", "Road Act", "Tax Act"}));
+    countryBox()->SetStringSelection("Ruritania");
+    actBox()->SetValue("Bridge Act");
+    send(wxEVT_BUTTON, ID_VIEWACT, "");
+    auto* tree = static_cast<wxTreeCtrl*>(frame->FindWindow(ID_TREEVIEWCTRL));
+    ASSERT_EQ(tree->GetCount(), 2u);
+    EXPECT_EQ(tree->GetItemText(tree->GetRootItem()), wxString("Bridge Act"));
+
+    // An update that retires an act, and a country of many acts listed sorted.
+    frame->executeUpgradeDBScripts("update DbInfo set IsActive = 0 where DBName = 'aaaaaaaaa2'");
+    std::vector<wxString> many;
+    for (int n = 300; n > 0; --n) {
+        const wxString name = wxString::Format("Act %03d", n);
+        law->addCatalogueRow("Freedonia", name.utf8_string(), "eeeeeeeee1", "k8");
+        many.push_back(name);
+    }
+    send(wxEVT_COMBOBOX, ID_WXCOMBOCNTRY, "Ruritania");
+    EXPECT_EQ(itemsOf(actBox()), (std::vector<wxString>{"Bridge Act", "Road Act"}));
+    send(wxEVT_COMBOBOX, ID_WXCOMBOCNTRY, "Freedonia");
+    many.push_back("Duck Act");
+    std::sort(many.begin(), many.end());
+    EXPECT_EQ(itemsOf(actBox()), many);
+    EXPECT_EQ(actBox()->GetValue(), wxString());
+    EXPECT_TRUE(dialogs.shown().empty());
 }

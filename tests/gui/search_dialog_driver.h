@@ -8,12 +8,13 @@
 #include <functional>
 
 #include "gui_test.h"
+#include "ui/section_list.h"
 
 struct SearchDialogDriver {
     struct Controls {
         wxDialog* dialog;
         wxSearchCtrl* box;
-        wxDataViewListCtrl* list;
+        ui::SectionList* list;
         wxButton* view;
         wxButton* close;
 
@@ -32,7 +33,7 @@ struct SearchDialogDriver {
     explicit SearchDialogDriver(guitest::DialogRecorder& dialogs) {
         dialogs.driveOtherDialogs([this](wxDialog* dialog) {
             Controls c{dialog, guitest::childrenOf<wxSearchCtrl>(dialog).front(),
-                       guitest::childrenOf<wxDataViewListCtrl>(dialog).front(), nullptr, nullptr};
+                       guitest::childrenOf<ui::SectionList>(dialog).front(), nullptr, nullptr};
             for (wxButton* button : guitest::childrenOf<wxButton>(dialog))
                 (button->GetLabel() == "View" ? c.view : c.close) = button;
             ran = true;

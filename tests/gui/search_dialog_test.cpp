@@ -14,6 +14,7 @@
 #include "core/law_keys.h"
 #include "gui_test.h"
 #include "ui/installation.h"
+#include "ui/section_list.h"
 
 TEST(SearchDialogTest, TheSearchBoxIsAsWideAsTheListAndEndsAboveIt) {
     const std::string db = guitest::freshDatabasePath();
@@ -29,7 +30,7 @@ TEST(SearchDialogTest, TheSearchBoxIsAsWideAsTheListAndEndsAboveIt) {
     guitest::runEventsFor(std::chrono::milliseconds(300));
 
     auto* box = guitest::childrenOf<wxSearchCtrl>(dialog).front();
-    auto* list = guitest::childrenOf<wxDataViewListCtrl>(dialog).front();
+    auto* list = guitest::childrenOf<ui::SectionList>(dialog).front();
     EXPECT_EQ(list->GetRect(), wxRect(10, 35, 330, 225));
     EXPECT_EQ(box->GetPosition(), wxPoint(10, 10));
     EXPECT_EQ(box->GetSize().x, list->GetSize().x);

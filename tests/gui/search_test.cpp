@@ -161,32 +161,40 @@ TEST_F(SearchTest, TheDialogListsSearchesAndShowsTheChosenSection) {
         core::getDefaultLawName(ui::installationSettings()));
     const auto all = core::listSections(db, table, key);
     const auto matching = core::searchSections(db, table, key, "Larger Work");
-    ASSERT_FALSE(matching.empty());
+    ASSERT_GT(matching.size(), 1u);  // the last row is not the first
 
     SearchDialogDriver driver(dialogs);
     driver.onShow = [&](SearchDialogDriver::Controls& c) {
         EXPECT_EQ(c.list->GetItemCount(), static_cast<int>(all.size()));
         EXPECT_EQ(c.box->GetValue(), wxString("Search..."));
         c.search("Larger Work");
-        EXPECT_EQ(c.list->GetItemCount(), static_cast<int>(matching.size()));
+        ASSERT_EQ(c.list->GetItemCount(), static_cast<int>(matching.size()));
+        for (std::size_t row = 0; row < matching.size(); ++row)
+            EXPECT_EQ(c.list->GetTextValue(static_cast<unsigned>(row), 0),
+                      wxString::FromUTF8(matching[row].text));
         c.press(c.view);  // nothing selected yet: the dialog stays
+        // A new search drops the selection with the rows.
         c.list->SelectRow(0);
+        c.search("Larger Work");
+        EXPECT_EQ(c.list->GetSelectedRow(), wxNOT_FOUND);
+        c.list->SelectRow(static_cast<unsigned>(matching.size() - 1));
         c.press(c.view);
     };
     guitest::LogRecorder log;
     openSearch();
     ASSERT_TRUE(driver.ran);
 
-    ASSERT_GE(dialogs.shown().size(), 2u);
-    EXPECT_EQ(dialogs.shown()[0].message,
-              wxString::Format("Total %i Records Found For \"Larger Work\"",
-                               static_cast<int>(matching.size())));
+    ASSERT_GE(dialogs.shown().size(), 3u);
+    const wxString counted = wxString::Format("Total %i Records Found For \"Larger Work\"",
+                                              static_cast<int>(matching.size()));
+    EXPECT_EQ(dialogs.shown()[0].message, counted);
     EXPECT_EQ(dialogs.shown()[1].message, wxString("Please Select Act to view data."));
+    EXPECT_EQ(dialogs.shown()[2].message, counted);
     // The find runs once the chosen section's page has loaded.
     ASSERT_TRUE(guitest::runEventsUntil([&] { return lastLine(log).StartsWith("Matches: "); }))
         << "log: " << lastLine(log) << " dialogs: " << dialogs.shown().size() << " "
         << dialogs.shown().back().message;
-    EXPECT_EQ(title(), wxString::FromUTF8(matching[0].text).AfterLast('.'));
+    EXPECT_EQ(title(), wxString::FromUTF8(matching.back().text).AfterLast('.'));
     EXPECT_EQ(lastLine(log), wxString::Format("Matches: %d for \"Larger Work\"", marks()));
     EXPECT_GT(marks(), 0);
 }

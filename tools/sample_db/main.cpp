@@ -1,7 +1,7 @@
 // build_sample_db: builds the sample law database from its sources.
 //
 //   build_sample_db --settings <statora.conf> --sources <data dir>
-//                   --licenses <licence dir> --out <dir>
+//                   --licenses <licence dir> --out <dir> [--many-acts <n>]
 //   build_sample_db --settings <statora.conf> --sources <data dir> --print-lists
 //   build_sample_db --settings <statora.conf> --synthetic <file> [--scale]
 #include <cstdio>
@@ -17,18 +17,19 @@
 namespace {
 constexpr char kUsage[] =
     "usage: build_sample_db --settings <statora.conf> --sources <data dir>\n"
-    "                       --licenses <licence dir> --out <dir>\n"
+    "                       --licenses <licence dir> --out <dir> [--many-acts <n>]\n"
     "       build_sample_db --settings <statora.conf> --sources <data dir> --print-lists\n"
     "       build_sample_db --settings <statora.conf> --synthetic <file> [--scale]\n";
 
 // "--name value" pairs, "--print-lists" and "--scale"; false on anything else.
+// "--many-acts" adds that many copies of the first act (benchmarks).
 bool readArguments(int argc, char** argv, std::map<std::string, std::string>& args) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name == "--print-lists" || name == "--scale") {
             args[name] = "";
         } else if (name == "--settings" || name == "--sources" || name == "--licenses" ||
-                   name == "--out" || name == "--synthetic") {
+                   name == "--out" || name == "--synthetic" || name == "--many-acts") {
             if (i + 1 == argc) return false;
             args[name] = argv[++i];
         } else {
@@ -55,7 +56,8 @@ int run(const std::map<std::string, std::string>& args) {
         std::cout << sample_db::preparationListsSource(settings, folders);
         return 0;
     }
-    sample_db::buildSampleDatabase({settings, folders, args.at("--out")});
+    const int manyActs = has(args, "--many-acts") ? std::stoi(args.at("--many-acts")) : 0;
+    sample_db::buildSampleDatabase({settings, folders, args.at("--out"), manyActs});
     return 0;
 }
 
@@ -65,6 +67,7 @@ bool complete(const std::map<std::string, std::string>& args) {
         int(has(args, "--synthetic")) + int(has(args, "--print-lists")) + int(has(args, "--out"));
     if (!has(args, "--settings") || modes != 1) return false;
     if (has(args, "--scale") && !has(args, "--synthetic")) return false;
+    if (has(args, "--many-acts") && !has(args, "--out")) return false;
     if (has(args, "--print-lists")) return has(args, "--sources");
     if (has(args, "--out")) return has(args, "--sources") && has(args, "--licenses");
     return true;

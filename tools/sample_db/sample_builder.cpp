@@ -8,6 +8,7 @@
 #include "driver_lists.h"
 #include "easyencrypt/encrypt.h"
 #include "law_tables.h"
+#include "many_acts.h"
 #include "quiet_stdout.h"
 #include "section_files.h"
 
@@ -102,6 +103,7 @@ void buildSampleDatabase(const SampleOptions& options) {
 
     writePlain(building, acts, contentKey, jsonDir);
     encipher(building, acts, contentKey, jsonDir);
+    if (options.manyActs > 0) addCopiesOfFirstAct(building, contentKey, options.manyActs);
     copyImages(options.folders.sources + "/images", (out / "asset" / "images").string());
     fs::rename(building, out / "misc.dat");
 }

@@ -12,6 +12,7 @@ struct SampleOptions {
     std::string settingsPath;  // the installation settings: the content key
     SourceFolders folders;
     std::string outDir;  // receives misc.dat, JSON/ and asset/images/
+    int manyActs = 0;    // copies of the first act added for benchmarks (many_acts.h)
 };
 
 // Replaces outDir/misc.dat (and the section files and images). Throws
