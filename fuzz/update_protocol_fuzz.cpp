@@ -51,7 +51,7 @@ void checkReplies(const std::string& body) {
                 "offered address is the reply without white space at its ends");
     }
 
-    const std::string script = core::scriptText(body);
+    const std::string_view script = core::scriptText(body);
     require(script.empty() || script == body, "script text is the body or nothing");
     bool ascii = true;
     for (const char c : body) ascii = ascii && static_cast<unsigned char>(c) < 0x80;

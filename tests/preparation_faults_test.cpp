@@ -116,6 +116,16 @@ void withoutPrivileges() {
     if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
 }
 
+// A fault that refuses the update of one row, with RAISE(rollback) or RAISE(abort).
+std::function<std::shared_ptr<void>(const LawFixture&)> freezeRow(int srNo, const char* raise) {
+    return [srNo, raise](const LawFixture& law) {
+        law.exec("create trigger refuse before update on " + kTable +
+                 " when old.SrNo = " + std::to_string(srNo) + " begin select raise(" + raise +
+                 ", 'section is frozen'); end");
+        return std::shared_ptr<void>();
+    };
+}
+
 // Standard error of a failed table: exactly one line naming the table and the failure.
 std::string oneLineNaming(const std::string& words) {
     return "^Statora: [^\n]*" + kTable + "[^\n]*" + words + "[^\n]*\n$";
@@ -170,23 +180,10 @@ TEST(PreparationToolFaults, AFailureOfTheSurroundingsLeavesTheTableAsItWasAndEnd
              return std::shared_ptr<void>();
          },
          nullptr, 1, oneLineNaming("damaged")},
-        {"an update that rolls back its transaction",
-         [](const LawFixture& law) {
-             law.exec("create trigger refuse before update on " + kTable +
-                      " when old.SrNo = " + std::to_string(kRefusedRow) +
-                      " begin select raise(rollback, 'section is frozen'); end");
-             return std::shared_ptr<void>();
-         },
-         nullptr, 1, oneLineNaming("section is frozen")},
+        {"an update that rolls back its transaction", freezeRow(kRefusedRow, "rollback"), nullptr,
+         1, oneLineNaming("section is frozen")},
         // A failure of one update's content alone: the other rows are rewritten.
-        {"an update refused on its content",
-         [](const LawFixture& law) {
-             law.exec("create trigger refuse before update on " + kTable +
-                      " when old.SrNo = " + std::to_string(kRefusedRow) +
-                      " begin select raise(abort, 'section is frozen'); end");
-             return std::shared_ptr<void>();
-         },
-         nullptr, 0, "^$"},
+        {"an update refused on its content", freezeRow(kRefusedRow, "abort"), nullptr, 0, "^$"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

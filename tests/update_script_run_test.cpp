@@ -19,6 +19,7 @@
 #include "core/database.h"
 #include "core/database_version.h"
 #include "support/law_fixture.h"
+#include "support/lock_holder.h"
 
 using namespace core;
 
@@ -29,7 +30,7 @@ std::string insert(const std::string& name) {
 }
 const char kRaise[] = "update DBUpgrade set DbVersion = 7";
 
-// A connection of another program.
+// A connection of another program, in this process (for a reader on a thread).
 class OtherConnection {
 public:
     explicit OtherConnection(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
@@ -148,12 +149,14 @@ TEST_F(UpdateScriptRunTest, FailuresOfTheSurroundingsLeaveTheDatabaseAsItWas) {
 }
 
 TEST_F(UpdateScriptRunTest, ALockHeldPastTheTimeoutStopsTheRunWhole) {
-    for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
-        SCOPED_TRACE(lock);
-        OtherConnection other(law.dbPath());
-        ASSERT_EQ(other.exec(lock), SQLITE_OK);
-        const Outcome outcome = apply(law.dbPath(), {insert("a"), kRaise});
-        other.exec("ROLLBACK");
+    for (const LockHolder::Kind kind :
+         {LockHolder::Kind::Exclusive, LockHolder::Kind::PendingWrite}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Outcome outcome;
+        {
+            const LockHolder other(law.dbPath(), kind);
+            outcome = apply(law.dbPath(), {insert("a"), kRaise});
+        }
         EXPECT_FALSE(outcome.committed);
         EXPECT_NE(outcome.failure.find("in use by another program"), std::string::npos)
             << outcome.failure;
@@ -328,10 +331,10 @@ TEST(StatementGuard, RefusesWhatWouldLeaveTheLawDatabaseOrItsTransaction) {
 TEST(DatabaseVersion, AVersionThatCannotBeReadIsAnErrorNotVersionOne) {
     LawFixture law;
     law.exec("insert into DBUpgrade values (6)");
-    OtherConnection other(law.dbPath());
-    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
-    EXPECT_THROW(getCurrentDBVersion(law.dbPath()), DatabaseError);
-    other.exec("ROLLBACK");
+    {
+        const LockHolder other(law.dbPath(), LockHolder::Kind::Exclusive);
+        EXPECT_THROW(getCurrentDBVersion(law.dbPath()), DatabaseError);
+    }
     EXPECT_EQ(getCurrentDBVersion(law.dbPath()), 6);
     law.exec("drop table DBUpgrade");
     EXPECT_EQ(getCurrentDBVersion(law.dbPath()), 1) << "no version row is version 1";

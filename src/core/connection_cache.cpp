@@ -39,9 +39,9 @@ struct Kept {
 thread_local int caches = 0;
 thread_local std::vector<Kept> kept;
 
-void closeKept(std::vector<Kept>::iterator at) {
+std::vector<Kept>::iterator closeKept(std::vector<Kept>::iterator at) {
     sqlite3_close(at->db);
-    kept.erase(at);
+    return kept.erase(at);
 }
 
 }  // namespace
@@ -54,11 +54,7 @@ ConnectionCache::~ConnectionCache() {
 
 void ConnectionCache::closeAll() {
     // A connection still in use is closed by its user.
-    for (auto it = kept.begin(); it != kept.end();)
-        if (it->inUse)
-            ++it;
-        else
-            it = (sqlite3_close(it->db), kept.erase(it));
+    for (auto it = kept.begin(); it != kept.end();) it = it->inUse ? it + 1 : closeKept(it);
 }
 
 namespace connection_cache {

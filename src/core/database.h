@@ -123,9 +123,7 @@ public:
     bool step();
     Row row() const { return Row(stmt_); }
 
-    // The result of preparing, then of the last step: SQLITE_OK, SQLITE_ROW and
-    // SQLITE_DONE are no failure.
-    int result() const { return result_; }
+    // Whether preparing, or the last step, failed.
     bool failed() const;
     // Throws DatabaseError when preparing or the last step failed because of the
     // surroundings; a failure of the statement itself is left to the caller.
@@ -134,7 +132,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
-    int result_ = 0;
+    int result_ = 0;  // of preparing, then of the last step
 };
 
 }  // namespace core

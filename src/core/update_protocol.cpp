@@ -51,7 +51,9 @@ std::string offeredDownloadAddress(const std::string& body) {
     return isWebAddress(address) ? address : std::string();
 }
 
-std::string scriptText(const std::string& body) { return isValidUtf8(body) ? body : std::string(); }
+std::string_view scriptText(const std::string& body) {
+    return isValidUtf8(body) ? std::string_view(body) : std::string_view();
+}
 
 ScriptStatements::ScriptStatements(std::string_view text)
     : text_(text), lastNonSeparator_(text.find_last_not_of(';')) {}

@@ -30,8 +30,8 @@ bool isWebAddress(const std::string& body);
 // when that is a web address; otherwise empty.
 std::string offeredDownloadAddress(const std::string& body);
 
-// The script's text: the body when it is valid UTF-8, otherwise empty.
-std::string scriptText(const std::string& body);
+// The script's text: the body (a view into it) when it is valid UTF-8, otherwise empty.
+std::string_view scriptText(const std::string& body);
 
 // The statements of a script: the pieces between ";" characters, exactly as
 // written. An empty piece counts when something other than ";" follows later;

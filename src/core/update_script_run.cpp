@@ -94,7 +94,8 @@ bool UpdateScriptRun::run(std::string_view statement) {
         sqlite3_stmt* stmt = nullptr;
         const char* next = nullptr;
         int rc = sqlite3_prepare_v2(db, at, static_cast<int>(end - at), &stmt, &next);
-        if (rc == SQLITE_OK && stmt != nullptr) {  // null for white space or a comment
+        const bool prepared = stmt != nullptr;  // not for white space or a comment
+        if (rc == SQLITE_OK && prepared) {
             if (!own("SAVEPOINT script_statement")) {
                 sqlite3_finalize(stmt);
                 return false;
@@ -104,8 +105,8 @@ bool UpdateScriptRun::run(std::string_view statement) {
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
         sqlite3_finalize(stmt);
-        if (rc != SQLITE_OK) return settleFailure(rc, stmt != nullptr);
-        if (stmt != nullptr) {
+        if (rc != SQLITE_OK) return settleFailure(rc, prepared);
+        if (prepared) {
             if (!own("RELEASE script_statement")) return false;
             changed_ = true;
         }

@@ -6,7 +6,6 @@
 #include <climits>
 
 #include "core/update_protocol.h"
-#include "core/utf8.h"
 #include "updates/web_request.h"
 
 namespace updates {
@@ -64,7 +63,7 @@ InstallOutcome installScript(WebResponse& reply, int version, const ProgressOpen
         wxLogMessage(wxS("Download was cancelled."));
         return InstallOutcome::Cancelled;
     }
-    const core::ScriptStatements statements(core::isValidUtf8(body) ? std::string_view(body) : "");
+    const core::ScriptStatements statements(core::scriptText(body));
     const std::size_t totalrecords = statements.count();
     std::unique_ptr<Progress> update = open(wxS("Please do not close this window..."),
                                             wxS("Update in progress"), barValue(totalrecords));
