@@ -104,15 +104,24 @@ TEST_F(ActSearchTest, SearchesALongActInStoredOrderAndTracesEveryStep) {
         law.exec("insert into longact01 values (?, ?, ?, ?, ?, ?)", values);
         if (i % 7 == 0) expected.push_back(id + ".Section " + id + "#" + std::to_string(srNo));
     }
-    testing::internal::CaptureStdout();
-    const auto found = texts(searchSections(law.dbPath(), "longact01", key, "NEEDLE"));
-    const std::string trace = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(found, expected);
-    std::size_t steps = 0;
-    for (std::size_t at = trace.find("In select while\n"); at != std::string::npos;
-         at = trace.find("In select while\n", at + 1))
-        ++steps;
-    EXPECT_EQ(steps, static_cast<std::size_t>(rows) + 1);
+    // Read by several connections at once, and by one.
+    SpanReadingLimits spans;
+    spans.minRows = 1;
+    spans.helpers = 3;
+    SpanReadingLimits oneConnection;
+    oneConnection.helpers = 0;
+    for (const SpanReadingLimits& limits : {spans, oneConnection}) {
+        testing::internal::CaptureStdout();
+        const auto found =
+            texts(searchSections(law.dbPath(), "longact01", key, "NEEDLE", limits));
+        const std::string trace = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(found, expected) << limits.helpers << " helpers";
+        std::size_t steps = 0;
+        for (std::size_t at = trace.find("In select while\n"); at != std::string::npos;
+             at = trace.find("In select while\n", at + 1))
+            ++steps;
+        EXPECT_EQ(steps, static_cast<std::size_t>(rows) + 1) << limits.helpers << " helpers";
+    }
 }
 
 TEST(ActSearch, FindTextOfTheSearchBox) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/span_reading.h"
+
 namespace core {
 
 // One row of the list: "ActId.SectionName" and the row's SrNo.
@@ -19,9 +21,11 @@ std::vector<SectionListing> listSections(const std::string& dbPath, const std::s
 
 // The sections in which ChapterNo, ChapterName, ActId, SectionName or Description
 // (markup included) contains value, letter case ignored; an empty value matches
-// every row.
+// every row. In stored order, however the rows are read (limits: when the act
+// is large enough to be read by several connections at once).
 std::vector<SectionListing> searchSections(const std::string& dbPath, const std::string& table,
-                                           const std::string& actKey, const std::string& value);
+                                           const std::string& actKey, const std::string& value,
+                                           const SpanReadingLimits& limits = {});
 
 // The integer at the start of a text (after white space and a sign), 0 without one.
 int leadingInteger(const std::string& text);

@@ -10,6 +10,7 @@ namespace core {
 
 namespace {
 void trace(const char* line) { std::fputs(line, stdout); }
+constexpr char kReadStep[] = "In select while\n";
 }  // namespace
 
 void bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& params) {
@@ -21,6 +22,10 @@ void bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& params) {
         else
             sqlite3_bind_int64(stmt, slot, std::get<std::int64_t>(params[i]));
     }
+}
+
+void traceReadSteps(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) trace(kReadStep);
 }
 
 std::string quoteIdentifier(const std::string& name) {
@@ -187,7 +192,7 @@ Statement::Statement(Database& db, const std::string& sql, const std::vector<Sql
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 bool Statement::step() {
-    trace("In select while\n");
+    trace(kReadStep);
     if (stmt_ == nullptr) return false;
     result_ = sqlite3_step(stmt_);
     return result_ == SQLITE_ROW;

@@ -12,6 +12,7 @@
 //    "Operation done successfully\n" on success and drops any error.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -52,6 +53,10 @@ private:
 
 // A value bound to a statement parameter.
 using SqlValue = std::variant<std::string, std::int64_t>;
+
+// Writes the trace of count steps of a read, as Statement::step does before
+// each, for rows read some other way.
+void traceReadSteps(std::size_t count);
 
 // Table names go into statements as quoted identifiers.
 std::string quoteIdentifier(const std::string& name);
