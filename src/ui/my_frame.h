@@ -159,9 +159,11 @@ private:
 
     std::string dbPath();
     std::string actKeyOfSelection();
-    // While the View step runs, the act key of the new selection, read once for
-    // its three reads (each would scan the catalogue again); empty otherwise.
-    std::optional<std::string> viewStepActKey;
+    // The viewed act's key, read from the catalogue with its table name when the
+    // act is viewed and kept with it (each section click would otherwise scan the
+    // catalogue again); forgotten when an update changes the database, and read
+    // again at the next need.
+    std::optional<std::string> viewedActKey;
     // The database version, or nothing when it cannot be read (a message then
     // tells why: no update is offered on a version that is not known).
     std::optional<int> knownDBVersion();

@@ -23,9 +23,10 @@ std::string utf8(const wxString& text) { return text.utf8_string(); }
 std::string MyFrame::dbPath() { return utf8(GetAddDataDBNameWithPath()); }
 
 std::string MyFrame::actKeyOfSelection() {
-    if (viewStepActKey) return *viewStepActKey;
-    const std::string keyValue = GetMasterDBNameInApp(strCountrySelected, strActSelected);
-    return core::deriveActKey(keyValue, getDefaultLawName());
+    if (!viewedActKey)
+        viewedActKey = core::deriveActKey(
+            GetMasterDBNameInApp(strCountrySelected, strActSelected), getDefaultLawName());
+    return *viewedActKey;
 }
 
 wxString MyFrame::GetAddDataDBNameWithPath() {
@@ -94,6 +95,7 @@ wxString MyFrame::GetUIMap(wxString strTableName) {
 int MyFrame::getCurrentDBVersion() { return core::getCurrentDBVersion(dbPath()); }
 
 int MyFrame::executeUpgradeDBScripts(std::string strquery) {
+    viewedActKey.reset();
     return core::executeUpgradeDBScripts(dbPath(), strquery);
 }
 

@@ -134,6 +134,8 @@ void MyFrame::OnDBScriptResponse(WebRequestEvent& event, int iDBVersionOnServer)
                     return run->run(statement);
                 });
             if (!run || outcome == updates::InstallOutcome::Cancelled) return;
+            // An update may give the viewed act another key.
+            viewedActKey.reset();
             if (!run->commit()) tellUpdateNotApplied(this, run->failure());
             break;
         }

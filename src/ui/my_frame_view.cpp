@@ -60,16 +60,13 @@ void MyFrame::ButtonViewActClicked(wxCommandEvent& event) {
     webView->SetPage(wxString::FromUTF8(core::placeholderPage(strfontname1.utf8_string())),
                      wxString());
     // The table name and the act key of the selection just stored (the key
-    // serves the level map, the group lists and the tree) from one reading of
+    // serves the level map, the group lists, the tree and every section shown
+    // until the next View or update) from one reading of
     // the catalogue, not four: with thousands of acts each reading counts.
     const core::ActEntry entry = core::lookUpActEntry(dbPath(), getDefaultLawName(),
                                                       countrySelectedStored, actSelectedStored);
     strTableName = ui::fromStoredText(entry.table);
-    viewStepActKey = core::deriveActKey(entry.keyValue, getDefaultLawName());
-    struct Forget {
-        std::optional<std::string>& key;
-        ~Forget() { key.reset(); }
-    } forget{viewStepActKey};
+    viewedActKey = core::deriveActKey(entry.keyValue, getDefaultLawName());
     const wxString levelMap = GetUIMap(strTableName);
     const std::vector<std::string> groupLists = GetUIFancyAdapter(strTableName);
     const std::vector<std::string> levelMapItems = explode(levelMap.utf8_string(), ',');
