@@ -1,10 +1,18 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "core/catalogue.h"
 #include "core/database.h"
+#include "core/law_keys.h"
+#include "core/preparation_tools.h"
+#include "easyencrypt/encrypt.h"
+#include "ui/installation.h"
 #include "sample_frame.h"
 
 namespace {
@@ -127,4 +135,51 @@ TEST_F(ViewStepTest, AnUnknownActGivesAnEmptyTreeQuietly) {
     pressView();
     EXPECT_EQ(tree()->GetCount(), 0u);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// An update may encipher the viewed act anew under another key: a section shown
+// after it is read with the new key, not the one the View step read.
+TEST_F(ViewStepTest, ASectionShownAfterAnUpdateIsReadWithTheActsNewKey) {
+    choose(kCountry, kAct);
+    pressView();
+    const wxTreeItemId chapter = childNamed(tree()->GetRootItem(), "1.");
+    ASSERT_TRUE(chapter.IsOk());
+    tree()->Expand(chapter);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId leaf = tree()->GetFirstChild(chapter, cookie);
+    const wxString expectedTitle = "\"Contributor\"";
+    click(leaf);
+    ASSERT_TRUE(guitest::runEventsUntil([&] { return title() == expectedTitle; })) << title();
+
+    const std::string contentKey = core::getDefaultLawName(ui::installationSettings());
+    const std::string table = core::GetMasterTableName(db, contentKey, kCountry, kAct);
+    const std::string oldKey =
+        core::deriveActKey(core::GetMasterDBNameInApp(db, contentKey, kCountry, kAct), contentKey);
+    const std::string newKey = "another key";
+    {
+        // The tools trace every row; a capture of the output would flush every
+        // stream, and the speech service's reader holds one.
+        std::fflush(stdout);
+        const int shown = dup(STDOUT_FILENO);
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
+        core::decryptMasterTable(db, table, oldKey, [](const std::string&) {});
+        core::encryptMasterTable(db, table, newKey);
+        std::fflush(stdout);
+        dup2(shown, STDOUT_FILENO);
+        close(nowhere);
+        close(shown);
+    }
+    const std::string newKeyValue =
+        easyencrypt::encrypt(easyencrypt::encrypt(newKey, contentKey), contentKey);
+    ASSERT_EQ(newKeyValue.find('\''), std::string::npos);
+    frame->executeUpgradeDBScripts("update DbInfo set DBNameInApp = '" + newKeyValue +
+                                   "' where DBName = '" + table + "'");
+    ASSERT_EQ(core::GetMasterDBNameInApp(db, contentKey, kCountry, kAct), newKeyValue);
+
+    script("document.title = 'before'");
+    click(chapter);  // away from the leaf, so that clicking it shows it again
+    tree()->Expand(chapter);
+    click(leaf);
+    EXPECT_TRUE(guitest::runEventsUntil([&] { return title() == expectedTitle; })) << title();
 }
