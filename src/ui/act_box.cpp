@@ -1,15 +1,111 @@
 #include "ui/act_box.h"
 
 #include <gtk/gtk.h>
+#include <wx/settings.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "ui/act_list.h"
+#include "ui/drop_down_rows.h"
 
 namespace ui {
 
+namespace {
+// The toggle button that GTK's combo box keeps among its internal children.
+GtkWidget* dropDownButtonIn(GtkWidget* widget) {
+    if (GTK_IS_TOGGLE_BUTTON(widget)) return widget;
+    if (!GTK_IS_CONTAINER(widget)) return nullptr;
+    GtkWidget* found = nullptr;
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer data) {
+            auto* result = static_cast<GtkWidget**>(data);
+            if (*result == nullptr) *result = dropDownButtonIn(child);
+        },
+        &found);
+    return found;
+}
+}  // namespace
+
 ActBox::ActBox(wxWindow* parent, wxWindowID id, const wxArrayString& choices, long style)
-    : wxComboBox(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, choices, style) {}
+    : wxComboBox(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, choices, style) {
+    // GTK opens its menu from a press on its button (a handler of the button's
+    // "button-press-event" pops the menu up itself) and from the box's "popup"
+    // action signal (Alt+Down, the button toggled by keyboard, and
+    // wxComboBox::Popup). A handler of the button's "event" signal runs before
+    // any of its "button-press-event", and a handler of "popup" before GTK's
+    // class handler, so both can take over without reaching into GTK's own
+    // handlers; with few entries they let GTK go on as usual.
+    GtkWidget* box = GetHandle();
+    button_ = dropDownButtonIn(box);
+    if (button_ != nullptr)
+        g_signal_connect(button_, "event", G_CALLBACK(&ActBox::onButtonEvent), this);
+    g_signal_connect(box, "popup", G_CALLBACK(&ActBox::onPopup), this);
+}
+
+ActBox::~ActBox() {
+    if (button_ != nullptr) g_signal_handlers_disconnect_by_data(button_, this);
+    g_signal_handlers_disconnect_by_data(GetHandle(), this);
+}
+
+bool ActBox::usesOwnList() const {
+    // GTK's menu may show the entries in the toolkit's font rather than the box's.
+    const int textHeight = std::max(
+        GetCharHeight(), wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPixelSize().y);
+    return dropdown::menuTooTall(GetCount(),
+                                 static_cast<int>(textHeight * GetContentScaleFactor() + 0.5));
+}
+
+int ActBox::onButtonEvent(GtkWidget*, GdkEvent* event, ActBox* box) {
+    const GdkEventType type = event->type;
+    if (type != GDK_BUTTON_PRESS && type != GDK_2BUTTON_PRESS && type != GDK_3BUTTON_PRESS)
+        return FALSE;
+    if (event->button.button != GDK_BUTTON_PRIMARY || !box->usesOwnList()) return FALSE;
+    // The press opens the list; the double and triple presses that GTK adds
+    // after it have nothing more to do.
+    if (type == GDK_BUTTON_PRESS) box->openOwnList();
+    return TRUE;
+}
+
+void ActBox::onPopup(GtkComboBox* combo, ActBox* box) {
+    if (!box->usesOwnList()) return;
+    g_signal_stop_emission_by_name(combo, "popup");
+    box->openOwnList();
+}
+
+void ActBox::openOwnList() {
+    if (list_ == nullptr)
+        list_ = new ActList(
+            this, [this](int entry) { choose(entry); }, [this] { ownListClosed(); });
+    if (list_->IsShown()) return;
+    list_->open();
+    // The button looks pressed while the list is open, as with GTK's menu (its
+    // toggle asks for a popup again, which finds the list open).
+    if (button_ != nullptr) gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(button_), TRUE);
+}
+
+void ActBox::ownListClosed() {
+    if (button_ != nullptr) gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(button_), FALSE);
+    SetFocus();
+}
+
+void ActBox::choose(int entry) {
+    ownListClosed();
+    if (GetSelection() == entry) {
+        // GTK's menu reports nothing when its active entry is chosen again;
+        // our list reports every choice once.
+        SendSelectionChangedEvent(wxEVT_COMBOBOX);
+        return;
+    }
+    // As GTK's menu does: the entry text follows, and the box reports the
+    // change of its text and of its selection.
+    gtk_combo_box_set_active(GTK_COMBO_BOX(GetHandle()), entry);
+}
 
 void ActBox::replaceEntries(const wxArrayString& items) {
+    // The entries an open list shows are going.
+    if (list_ != nullptr) list_->close();
     GtkComboBox* box = GTK_COMBO_BOX(GetHandle());
     GtkTreeModel* entries = gtk_combo_box_get_model(box);
     g_object_ref(entries);
