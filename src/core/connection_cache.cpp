@@ -1,31 +1,15 @@
 #include "core/connection_cache.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "core/file_identity.h"
+
 namespace core {
 
 namespace {
-
-// Which file a path names: device and inode. Held open by a kept connection,
-// the inode cannot be given to another file while the connection lives.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity& other) const {
-        return device == other.device && inode == other.inode;
-    }
-};
-
-bool identify(const std::string& path, FileIdentity& identity) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return false;
-    identity = {status.st_dev, status.st_ino};
-    return true;
-}
 
 struct Kept {
     std::string path;

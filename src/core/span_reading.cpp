@@ -1,13 +1,14 @@
 #include "core/span_reading.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <system_error>
 #include <thread>
+
+#include "core/file_identity.h"
 
 namespace core {
 
@@ -23,19 +24,6 @@ namespace {
 // Spans per reading connection: enough that a connection slowed down by
 // anything (a late start, a busy core) leaves its share to the others.
 constexpr std::size_t kSpansPerReader = 4;
-
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
-};
-
-bool identityOf(const std::string& path, FileIdentity& identity) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    identity = {st.st_dev, st.st_ino};
-    return true;
-}
 
 // The rowids from first to last, both included.
 struct Span {
@@ -180,7 +168,7 @@ void helpRead(const std::string& path, const FileIdentity& identity, const Finge
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
         FileIdentity opened{};
         Fingerprint seen;
-        if (identityOf(path, opened) && opened == identity && fingerprintOf(db, table, seen) &&
+        if (identify(path, opened) && opened == identity && fingerprintOf(db, table, seen) &&
             seen == print) {
             SpanStatement statement(db, sql);
             try {
@@ -271,7 +259,7 @@ bool run(Database& db, const Plan& plan, const Callbacks& callbacks) {
         return false;
     if (inWalMode(handle)) return false;
     FileIdentity identity{};
-    if (!identityOf(plan.path, identity)) return false;
+    if (!identify(plan.path, identity)) return false;
 
     const ReadTransaction transaction(handle);
     Fingerprint print;
@@ -282,7 +270,7 @@ bool run(Database& db, const Plan& plan, const Callbacks& callbacks) {
         return false;
     // The file the calling connection reads is still the one under the path.
     FileIdentity now{};
-    if (!identityOf(plan.path, now) || !(now == identity)) return false;
+    if (!identify(plan.path, now) || now != identity) return false;
 
     const std::string sql = "select " + plan.columns + " from " + quoteIdentifier(plan.table) +
                             " where rowid between ?1 and ?2";
