@@ -126,7 +126,11 @@ void measure(std::FILE* out, const Setup& setup, int runs) {
               bench::measureViewStep(window, setup.act, setup.large ? &*setup.large : nullptr, runs,
                                      scale));
     printRuns(out, "view_scale", scale);
-    printRuns(out, "section_click", bench::measureSectionClick(window, bare, setup.act, runs));
+    // One page load differs from the next by a third or more either way, more
+    // than the few tenths of a millisecond a click adds before its load: the
+    // click is measured three times as often, so that its median settles.
+    printRuns(out, "section_click",
+              bench::measureSectionClick(window, bare, setup.act, 3 * runs));
 
     if (setup.large) {
         std::vector<bench::Comparison> open, refill;

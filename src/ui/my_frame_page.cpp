@@ -11,10 +11,14 @@
 #include "ui/stored_text.h"
 
 namespace {
-// The folder of the section images: asset/images beside the executable.
-std::string imageFolder() {
-    const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
-    return (exe.GetPath() + wxS("/asset/images/")).utf8_string();
+// The folder of the section images: asset/images beside the executable (looked
+// up once: the executable does not move while it runs).
+const std::string& imageFolder() {
+    static const std::string folder = [] {
+        const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
+        return (exe.GetPath() + wxS("/asset/images/")).utf8_string();
+    }();
+    return folder;
 }
 }  // namespace
 
