@@ -12,18 +12,14 @@
 // scale and on the 10,000-section act). The second views the act of scale, searches it once and
 // prints "memory" and the peak resident size of the process in MB: at the end, before the View step
 // and after it.
-#include <unistd.h>
 #include <wx/app.h>
-#include <wx/apptrait.h>
 #include <wx/dialog.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/stdpaths.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -33,6 +29,7 @@
 #include "core/installation_settings.h"
 #include "core/law_keys.h"
 #include "gui_bench.h"
+#include "toolkit_run.h"
 #include "gui_measures.h"
 #include "synthetic.h"
 #include "ui/installation.h"
@@ -41,17 +38,6 @@ namespace {
 constexpr int kFindMatches = 5000;
 // Occurs in about one section in four of the synthetic acts.
 const char kMemorySearch[] = "tribunal shall";
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
-void reportAssert(const wxString& file, int line, const wxString&, const wxString& cond,
-                  const wxString& msg) {
-    std::cerr << "gui_bench: assertion " << cond << " " << msg << " at " << file << ":" << line
-              << "\n";
-}
 
 void printRuns(std::FILE* out, const char* name, const std::vector<bench::Comparison>& runs) {
     for (const bench::Comparison& run : runs)
@@ -181,30 +167,11 @@ int main(int argc, char** argv) {
         std::cerr << "usage: gui_bench <synthetic database> <statora.conf> <runs>|--memory\n";
         return 2;
     }
-    // The database's read trace goes to standard output: the figures get a stream of their own.
-    std::FILE* out = fdopen(dup(STDOUT_FILENO), "w");
-    if (out == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
-
-    wxSetAssertHandler(reportAssert);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-    wxEventLoopBase* loop = wxTheApp->GetTraits()->CreateEventLoop();
-    wxEventLoopBase::SetActive(loop);
-    int status = 0;
-    try {
+    return bench::runInToolkit(argc, argv, "gui_bench", wxString(), [&](std::FILE* out) {
         const Setup setup = prepare(argv[1], argv[2]);
         if (memory)
             measureMemory(out, setup);
         else
             measure(out, setup, runs);
-    } catch (const std::exception& e) {
-        std::cerr << "gui_bench: " << e.what() << "\n";
-        status = 1;
-    }
-    wxEventLoopBase::SetActive(nullptr);
-    delete loop;
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    std::fclose(out);
-    return status;
+    });
 }

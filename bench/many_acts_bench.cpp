@@ -13,10 +13,7 @@
 //   update <ms>           one statement run as a database update runs it
 // scripts/bench runs it on the sample database and on the sample with thousands
 // of acts more, and sets each step beside the other.
-#include <unistd.h>
 #include <wx/app.h>
-#include <wx/apptrait.h>
-#include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/stdpaths.h>
 
@@ -33,18 +30,10 @@
 #include "easyencrypt/encrypt.h"
 #include "gui_bench.h"
 #include "main_window.h"
+#include "toolkit_run.h"
 #include "ui/installation.h"
 
 namespace {
-
-class BenchApp : public wxApp {
-public:
-    // The reader's own user data folder.
-    bool OnInit() override {
-        SetAppName(wxS("statora"));
-        return true;
-    }
-};
 
 // Every dialog ends at once as CLOSE ends it: the search dialog has been built by then.
 class CloseDialogs : public wxModalDialogHook {
@@ -191,34 +180,12 @@ int main(int argc, char** argv) {
         std::cerr << "usage: many_acts_bench <statora.conf> <repetitions>\n";
         return 2;
     }
-    // The database's read trace goes to standard output: the figures get a stream of their own.
-    std::FILE* out = fdopen(dup(STDOUT_FILENO), "w");
-    if (out == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
-
-    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                          const wxString& msg) {
-        std::cerr << "many_acts_bench: assertion " << cond << " " << msg << " at " << file << ":"
-                  << line << "\n";
-    });
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-    wxEventLoopBase* loop = wxTheApp->GetTraits()->CreateEventLoop();
-    wxEventLoopBase::SetActive(loop);
-    int status = 0;
-    try {
+    // The reader's own user data folder.
+    return bench::runInToolkit(argc, argv, "many_acts_bench", wxS("statora"), [&](std::FILE* out) {
         const core::InstallationSettings settings = core::loadInstallationSettings(argv[1]);
         ui::setInstallationSettings(settings);
         const std::string db =
             (wxStandardPaths::Get().GetUserDataDir() + wxS("/misc.dat")).utf8_string();
         measure(out, readCatalogue(db, core::getDefaultLawName(settings)), repetitions);
-    } catch (const std::exception& e) {
-        std::cerr << "many_acts_bench: " << e.what() << "\n";
-        status = 1;
-    }
-    wxEventLoopBase::SetActive(nullptr);
-    delete loop;
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    std::fclose(out);
-    return status;
+    });
 }

@@ -52,6 +52,13 @@ std::string tableOf(int count, long long first, long long step) {
     return sql + "commit;";
 }
 
+// A law database file holding what setUp makes.
+struct TableFile {
+    explicit TableFile(const std::string& setUp) { exec(path, setUp); }
+    TempDir dir;
+    const std::string path = dir.file("law.dat");
+};
+
 // Every helper the machine may have, and no lower bound on the rows.
 SpanReadingLimits eager() {
     SpanReadingLimits limits;
@@ -128,9 +135,8 @@ TEST(SpanReading, GivesTheRowsOfOneStatementInItsOrderWithItsTrace) {
         {"rowids from both ends of the range", 3, -9223372036854775807LL, 4611686018427387903LL},
     };
     for (const auto& t : tables) {
-        TempDir dir;
-        const std::string path = dir.file("law.dat");
-        exec(path, tableOf(t.count, t.first, t.step));
+        const TableFile file(tableOf(t.count, t.first, t.step));
+        const std::string& path = file.path;
         Database db(path);
         const Rows expected = readByOneStatement(db);
         testing::internal::CaptureStdout();
@@ -161,9 +167,8 @@ TEST(SpanReading, DeclinesWithoutReadingWhereItCannotPromiseOneState) {
         {"a transaction already open", tableOf(100, 1, 1), eager(), true},
     };
     for (const auto& c : cases) {
-        TempDir dir;
-        const std::string path = dir.file("law.dat");
-        exec(path, c.setUp);
+        const TableFile file(c.setUp);
+        const std::string& path = file.path;
         Database db(path);
         if (c.insideTransaction) sqlite3_exec(db.handle(), "BEGIN", nullptr, nullptr, nullptr);
         testing::internal::CaptureStdout();
@@ -209,9 +214,8 @@ TEST(SpanReading, ReadsOnlyTheConnectionsFileWhenThePathNamesAnother) {
 }
 
 TEST(SpanReading, HelpersShareTheReading) {
-    TempDir dir;
-    const std::string path = dir.file("law.dat");
-    exec(path, tableOf(3000, 1, 1));
+    const TableFile file(tableOf(3000, 1, 1));
+    const std::string& path = file.path;
     Database db(path);
     const std::thread::id caller = std::this_thread::get_id();
     Rendezvous helperRead;
@@ -237,9 +241,8 @@ TEST(SpanReading, HelpersShareTheReading) {
 // Another process rewrites every row, commit after commit, while the table is
 // read: each read sees one state of the table, never rows of two.
 TEST(SpanReading, SeesOneStateWhileAnotherProcessCommits) {
-    TempDir dir;
-    const std::string path = dir.file("law.dat");
-    exec(path, tableOf(3000, 1, 1) + "update t set Text = 'first edition';");
+    const TableFile file(tableOf(3000, 1, 1) + "update t set Text = 'first edition';");
+    const std::string& path = file.path;
     const pid_t writer = fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
@@ -273,9 +276,8 @@ TEST(SpanReading, SeesOneStateWhileAnotherProcessCommits) {
 // A helper that fails half way through a span leaves it to the calling
 // connection, which reads it again from its start: no row twice, none lost.
 TEST(SpanReading, ASpanAHelperGaveUpIsReadAgainWhole) {
-    TempDir dir;
-    const std::string path = dir.file("law.dat");
-    exec(path, tableOf(4000, 1, 1));
+    const TableFile file(tableOf(4000, 1, 1));
+    const std::string& path = file.path;
     Database db(path);
     const Rows expected = readByOneStatement(db);
     const std::thread::id caller = std::this_thread::get_id();
@@ -298,9 +300,8 @@ TEST(SpanReading, ASpanAHelperGaveUpIsReadAgainWhole) {
 // A failure on the calling thread is the caller's: it leaves the read, and the
 // connection leaves its transaction.
 TEST(SpanReading, AFailureOnTheCallingThreadReachesTheCaller) {
-    TempDir dir;
-    const std::string path = dir.file("law.dat");
-    exec(path, tableOf(3000, 1, 1));
+    const TableFile file(tableOf(3000, 1, 1));
+    const std::string& path = file.path;
     Database db(path);
     const std::thread::id caller = std::this_thread::get_id();
     testing::internal::CaptureStdout();

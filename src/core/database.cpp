@@ -11,6 +11,19 @@ namespace core {
 namespace {
 void trace(const char* line) { std::fputs(line, stdout); }
 constexpr char kReadStep[] = "In select while\n";
+
+void configureSqlite() {
+    static const bool configured = [] {
+        // SQLite's count of the memory it holds takes one lock for the whole
+        // process at every allocation, and connections reading on several
+        // threads at once (span_reading.h) would spend their time waiting for
+        // it. Nothing here reads that count. Only possible before SQLite's
+        // first use in the process; later it changes nothing.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
 }  // namespace
 
 void bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& params) {
@@ -107,19 +120,6 @@ std::string describeFailure(int resultCode, const std::string& sqliteMessage) {
     }
     if (!sqliteMessage.empty() && sqliteMessage != words) words += " (" + sqliteMessage + ")";
     return words;
-}
-
-void configureSqlite() {
-    static const bool configured = [] {
-        // SQLite's count of the memory it holds takes one lock for the whole
-        // process at every allocation, and connections reading on several
-        // threads at once (span_reading.h) would spend their time waiting for
-        // it. Nothing here reads that count. Only possible before SQLite's
-        // first use in the process; later it changes nothing.
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        return true;
-    }();
-    (void)configured;
 }
 
 Database::Database(const std::string& path, Open mode, ConnectionUse use) {

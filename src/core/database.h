@@ -54,10 +54,6 @@ private:
 // A value bound to a statement parameter.
 using SqlValue = std::variant<std::string, std::int64_t>;
 
-// Sets SQLite up for this program (once, before its first use; every Database
-// does it before opening).
-void configureSqlite();
-
 // Writes the trace of count steps of a read, as Statement::step does before
 // each, for rows read some other way.
 void traceReadSteps(std::size_t count);

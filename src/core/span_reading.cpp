@@ -222,7 +222,8 @@ int schemaBytes(sqlite3* db) {
     return current;
 }
 
-// Joins the helpers however the calling thread leaves.
+// Hands out no more spans and joins the helpers when the calling thread is
+// done with its own, or leaves on an exception.
 class Helpers {
 public:
     explicit Helpers(SpanBoard& board) : board_(board) {}
@@ -241,11 +242,6 @@ public:
             // One reader fewer.
         }
     }
-    void joinAll() {
-        for (std::thread& helper : threads_) helper.join();
-        threads_.clear();
-    }
-
 private:
     SpanBoard& board_;
     std::vector<std::thread> threads_;
@@ -286,9 +282,7 @@ bool run(Database& db, const Plan& plan, const Callbacks& callbacks) {
             helpers.start(
                 [&] { helpRead(plan.path, identity, print, plan.table, sql, board, callbacks); });
         read = board.readWith(own, callbacks);
-        board.close();
-        helpers.joinAll();
-    }
+    }  // the helpers are done here
     // A failure of the calling connection is the caller's to meet again, the way
     // it reads the table itself.
     if (!read || !board.readLeft(own, callbacks)) return false;

@@ -1,9 +1,6 @@
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -11,7 +8,8 @@
 #include "core/database.h"
 #include "core/law_keys.h"
 #include "core/preparation_tools.h"
-#include "easyencrypt/encrypt.h"
+#include "driver_lists.h"
+#include "quiet_stdout.h"
 #include "ui/installation.h"
 #include "sample_frame.h"
 
@@ -157,21 +155,13 @@ TEST_F(ViewStepTest, ASectionShownAfterAnUpdateIsReadWithTheActsNewKey) {
         core::deriveActKey(core::GetMasterDBNameInApp(db, contentKey, kCountry, kAct), contentKey);
     const std::string newKey = "another key";
     {
-        // The tools trace every row; a capture of the output would flush every
-        // stream, and the speech service's reader holds one.
-        std::fflush(stdout);
-        const int shown = dup(STDOUT_FILENO);
-        const int nowhere = open("/dev/null", O_WRONLY);
-        dup2(nowhere, STDOUT_FILENO);
+        // The tools trace every row (a capture would flush every stream, and the
+        // speech service's reader holds one).
+        const sample_db::QuietStdout quiet;
         core::decryptMasterTable(db, table, oldKey, [](const std::string&) {});
         core::encryptMasterTable(db, table, newKey);
-        std::fflush(stdout);
-        dup2(shown, STDOUT_FILENO);
-        close(nowhere);
-        close(shown);
     }
-    const std::string newKeyValue =
-        easyencrypt::encrypt(easyencrypt::encrypt(newKey, contentKey), contentKey);
+    const std::string newKeyValue = sample_db::storedKeyOf(newKey, contentKey);
     ASSERT_EQ(newKeyValue.find('\''), std::string::npos);
     frame->executeUpgradeDBScripts("update DbInfo set DBNameInApp = '" + newKeyValue +
                                    "' where DBName = '" + table + "'");
