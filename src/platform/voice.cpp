@@ -367,6 +367,14 @@ void Voice::speak(const std::string& text) {
     shared_->changed.notify_all();
 }
 
+void Voice::stop() {
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        if (!shared_->job && shared_->completion->isSet()) return;
+    }
+    speak(" ");
+}
+
 const CompletionSignal& Voice::completion() const { return *shared_->completion; }
 
 }  // namespace platform

@@ -37,8 +37,9 @@ public:
     // the voice, the same for its whole life.
     const CompletionSignal& completion() const;
 
-    // Cuts the speech off: speaks a single blank.
-    void stop() { speak(" "); }
+    // Cuts the speech off: speaks a single blank. With nothing being said or
+    // waiting, there is nothing to cut off and the service is not asked.
+    void stop();
 
     // What the voice shares with its worker thread and the service's reports.
     struct Shared;

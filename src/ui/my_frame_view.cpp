@@ -17,6 +17,7 @@
 #include "ui/my_frame.h"
 #include "ui/my_tree_item_data.h"
 #include "ui/stored_text.h"
+#include "ui/tree_rows.h"
 
 namespace {
 // Sets label to a node's label. Plain tables keep their UTF-8 text; enciphered
@@ -103,8 +104,7 @@ void MyFrame::updateUICase(std::vector<std::string> strUIFancyAdapter,
 }
 
 void MyFrame::toggle_item_onclick(wxMouseEvent& event) {
-    int flags = 0;
-    const wxTreeItemId item = listTreeView->HitTest(event.GetPosition(), flags);
+    const wxTreeItemId item = ui::itemOnRow(*listTreeView, event.GetPosition());
     auto* data =
         item.IsOk() ? static_cast<MyTreeItemData*>(listTreeView->GetItemData(item)) : nullptr;
     if (data == nullptr) return;

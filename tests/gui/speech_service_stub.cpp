@@ -140,6 +140,7 @@ void SpeechServiceStub::serve(int fd, int clientId) {
                     inText = true;
                     waiting.push_back("230 OK RECEIVING DATA\r\n");
                 } else {
+                    if (strncasecmp(command.c_str(), "CANCEL", 6) == 0) ++cancels_;
                     waiting.push_back(replyTo(command, clientId));
                 }
                 continue;

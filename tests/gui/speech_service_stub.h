@@ -41,6 +41,8 @@ public:
     int unanswered() const { return unanswered_; }
     // Texts queued, over all connections.
     int texts() const { return texts_; }
+    // CANCEL commands received (with Texts or TextsEnded), over all connections.
+    int cancels() const { return cancels_; }
     // Connections that the client closed after sending a command (one that
     // only looks whether the service is there sends none).
     int closedByClients() const { return closedByClients_; }
@@ -60,6 +62,7 @@ private:
     std::atomic<bool> ending_{false};
     std::atomic<int> unanswered_{0};
     std::atomic<int> texts_{0};
+    std::atomic<int> cancels_{0};
     std::atomic<int> closedByClients_{0};
     std::atomic<int> hungUp_{0};
     std::mutex mutex_;

@@ -217,6 +217,38 @@ TEST(VoiceTest, AnOldVoiceLeavesTheReportsOfANewerOneWithTheSameId) {
     EXPECT_EQ(running.hungUp(), 0);
 }
 
+// A page shown stops the speech: with nothing being said, that asks the service
+// nothing (a section click would otherwise wait on a round trip to it).
+TEST(VoiceTest, StopAsksTheServiceOnlyWhileSomethingIsSaid) {
+    using Stub = speechtest::SpeechServiceStub;
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    {
+        Stub service(Stub::Answers::TextsEnded);
+        const auto voice = Voice::create();
+        ASSERT_TRUE(voice);
+        voice->stop();  // nothing said yet
+        voice->stop();
+        settle();
+        EXPECT_EQ(service.cancels(), 0);
+        voice->speak("Heard to the end.");  // cancels what was before it, then speaks
+        ASSERT_EQ(waitForEnd(*voice), WaitOutcome::Signalled);
+        voice->stop();  // spoken to its end already
+        settle();
+        EXPECT_EQ(service.cancels(), 1);
+        EXPECT_TRUE(voice->completion().isSet());
+    }
+    {
+        Stub service(Stub::Answers::Texts);  // a text that never ends by itself
+        const auto voice = Voice::create();
+        ASSERT_TRUE(voice);
+        voice->speak("Still being said.");
+        ASSERT_TRUE(guitest::runEventsUntil([&] { return service.texts() == 1; }));
+        voice->stop();
+        EXPECT_TRUE(voice->completion().isSet());
+        EXPECT_TRUE(guitest::runEventsUntil([&] { return service.cancels() == 2; }));
+    }
+}
+
 TEST(VoiceTest, TheLibraryInitialisesUnlessTheAddressIsUnusable) {
     EXPECT_TRUE(platform::speechLibraryInitialises());
     speechtest::ScopedEnv address("SPEECHD_ADDRESS", "carrier_pigeon:loft");
