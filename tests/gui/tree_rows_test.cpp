@@ -33,7 +33,8 @@ struct TreeWindow {
                     tree->AppendItem(chapter, wxString::Format("Section %d.%d", c, s));
                 if (c == 3 && s == 5) {
                     nested = section;
-                    for (int p = 0; p < 4; ++p) tree->AppendItem(section, wxString::Format("Part %d", p));
+                    for (int p = 0; p < 4; ++p)
+                        tree->AppendItem(section, wxString::Format("Part %d", p));
                 }
             }
         }
@@ -47,23 +48,28 @@ struct TreeWindow {
     }
     ~TreeWindow() { frame->Destroy(); }
 
-    // Every point of a few columns, a little beyond each edge, that the two
-    // hit tests answer differently.
-    std::vector<std::string> disagreements() {
-        std::vector<std::string> found;
+    // The points of a few columns, a little beyond each edge, that the two hit
+    // tests answer differently: how many, and the first; empty when none.
+    std::string disagreements() {
+        int count = 0;
+        std::string first;
         const wxSize size = tree->GetSize();
         for (int x : {-1, 0, 4, 20, 150, size.x, size.x + 1})
             for (int y = -3; y <= size.y + 3; ++y) {
                 int flags = 0;
                 const wxTreeItemId expected = tree->HitTest(wxPoint(x, y), flags);
-                const wxTreeItemId found_ = ui::itemOnRow(*tree, wxPoint(x, y));
-                if (expected != found_)
-                    found.push_back(wxString::Format("(%d,%d): %s, not %s", x, y,
-                                                     found_.IsOk() ? tree->GetItemText(found_) : "none",
-                                                     expected.IsOk() ? tree->GetItemText(expected) : "none")
-                                        .utf8_string());
+                const wxTreeItemId got = ui::itemOnRow(*tree, wxPoint(x, y));
+                if (got == expected) continue;
+                if (count++ == 0)
+                    first =
+                        wxString::Format("(%d,%d): %s, not %s", x, y, nameOf(got), nameOf(expected))
+                            .utf8_string();
             }
-        return found;
+        return count == 0 ? std::string() : std::to_string(count) + " points, first " + first;
+    }
+
+    wxString nameOf(const wxTreeItemId& item) const {
+        return item.IsOk() ? tree->GetItemText(item) : wxString("none");
     }
 };
 
@@ -73,31 +79,28 @@ TEST(TreeRowsTest, FindsTheItemTheToolkitsHitTestFinds) {
     TreeWindow window;
     const struct {
         const char* where;
-        std::function<void()> scroll;
+        std::function<void()> change;
     } views[] = {
         {"top", [&] { window.tree->ScrollTo(window.tree->GetRootItem()); }},
         {"an open section's parts", [&] { window.tree->ScrollTo(window.nested); }},
         {"between closed chapters", [&] { window.tree->ScrollTo(window.chapters[20]); }},
         {"bottom", [&] { window.tree->ScrollTo(window.tree->GetLastChild(window.chapters[29])); }},
+        // Closing chapters moves the rows below them up; the rows of a closed
+        // chapter's sections are not shown, wherever they were before, and
+        // below the last row there is none.
+        {"after closing chapters, in a taller window",
+         [&] {
+             for (int c : {0, 3, 4, 29}) window.tree->Collapse(window.chapters[c]);
+             window.frame->SetClientSize(300, 760);
+             guitest::runEventsFor(std::chrono::milliseconds(100));
+             window.tree->ScrollTo(window.tree->GetRootItem());
+         }},
     };
     for (const auto& view : views) {
-        view.scroll();
+        view.change();
         guitest::runEventsFor(std::chrono::milliseconds(100));
-        const auto wrong = window.disagreements();
-        EXPECT_TRUE(wrong.empty()) << view.where << ": " << wrong.size() << " points, first "
-                                   << (wrong.empty() ? "" : wrong.front());
+        EXPECT_EQ(window.disagreements(), "") << view.where;
     }
-    // Closing chapters moves the rows below them up; the rows of a closed
-    // chapter's sections are not shown, wherever they were before, and below
-    // the last row there is none.
-    for (int c : {0, 3, 4, 29}) window.tree->Collapse(window.chapters[c]);
-    window.frame->SetClientSize(300, 760);
-    guitest::runEventsFor(std::chrono::milliseconds(100));
-    window.tree->ScrollTo(window.tree->GetRootItem());
-    guitest::runEventsFor(std::chrono::milliseconds(100));
-    const auto wrong = window.disagreements();
-    EXPECT_TRUE(wrong.empty()) << "after closing: " << wrong.size() << " points, first "
-                               << (wrong.empty() ? "" : wrong.front());
 }
 
 TEST(TreeRowsTest, AnEmptyTreeHoldsNothing) {
