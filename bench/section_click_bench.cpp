@@ -47,6 +47,13 @@ std::vector<Comparison> measureSectionClick(MainWindow& window, wxWebView* bare,
         const wxTreeItemId chapter = window.child(root, run);
         window.tree->Expand(chapter);
         const wxTreeItemId section = window.child(chapter, run);
+        // The tree places an expanded chapter's rows when it is next idle, so a
+        // scroll right after Expand goes by the old places and can leave the
+        // row half shown; the click would then scroll the tree and repaint all
+        // of it. A person clicks a row in full view: scroll again once the
+        // rows have their places.
+        window.tree->EnsureVisible(section);
+        runEventsFor(std::chrono::milliseconds(50));
         window.tree->EnsureVisible(section);
         const auto* data = static_cast<MyTreeItemData*>(window.tree->GetItemData(section));
         const wxString html = sectionPageOf(act, data->GetnodeID());

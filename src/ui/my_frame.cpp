@@ -10,6 +10,7 @@
 #include "platform/voice.h"
 #include "ui/act_box.h"
 #include "ui/page_finder.h"
+#include "ui/repaint_hold.h"
 #include "ui/window_font.h"
 
 MyFrame::MyFrame()
@@ -90,6 +91,7 @@ void MyFrame::buildControls(const wxFont& font) {
                              wxDefaultSize, wxWebViewBackendDefault, 0);
     webView->SetFont(font);
     pageFinder = std::make_unique<ui::PageFinder>(webView);
+    repaintHold = std::make_unique<ui::RepaintHold>(this, webView);
 }
 
 void MyFrame::layOut() {

@@ -27,6 +27,7 @@ class WebRequestEvent;
 }
 namespace ui {
 class PageFinder;
+class RepaintHold;
 class PageTextRequest;
 }  // namespace ui
 
@@ -207,6 +208,8 @@ private:
     wxTreeCtrl* listTreeView = nullptr;
     // Find in the page with the reader's semantics (see page_finder.h).
     std::unique_ptr<ui::PageFinder> pageFinder;
+    // Holds the window's next frame while the page view starts a new page.
+    std::unique_ptr<ui::RepaintHold> repaintHold;
     // Reading aloud: PlayAudio is on the stack; the window is to go when it returns;
     // the page text it is waiting for.
     bool readingAloud = false;

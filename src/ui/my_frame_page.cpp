@@ -8,6 +8,7 @@
 #include "include/constants.h"
 #include "ui/my_frame.h"
 #include "ui/page_finder.h"
+#include "ui/repaint_hold.h"
 #include "ui/stored_text.h"
 
 namespace {
@@ -32,6 +33,9 @@ void MyFrame::UpdateWebView(int SrNo, int iQuerySrNoDirectly, wxString) {
             core::cleanSectionText(std::move(texts.description), imageFolder()), texts.sectionName);
         // The find is cleared: the new page replaces the highlighted one.
         pageFinder->StartAfresh();
+        // The web view asks whether it may go on as soon as it has the page;
+        // the tree's new selection is painted after that question.
+        repaintHold->hold();
         // A file:// base address lets the page show the section images.
         webView->SetPage(ui::fromStoredText(core::sectionPage(texts, strfontname1.utf8_string())),
                          wxS("file:///"));

@@ -1,0 +1,46 @@
+// A window's painting held back while its web view starts a page.
+#pragma once
+
+#include <wx/timer.h>
+#include <wx/webview.h>
+
+typedef struct _GdkWindow GdkWindow;
+
+namespace ui {
+
+// A section click changes the page and the tree's selection at once. The web
+// view hands the new page to its own process, which asks this process whether
+// it may go on; that question waits for the window's next frame, and one frame
+// of this window costs GTK under a millisecond and a half, however little of it
+// changed. So the frame is held back until the web view has asked (its
+// NAVIGATING event), has failed or has loaded, or at most kLimitMs; then
+// everything that changed meanwhile is painted at once. The hold takes the
+// whole top-level window: GTK holds the painting of a native window with all
+// the windows it draws for.
+class RepaintHold {
+public:
+    static constexpr int kLimitMs = 40;
+
+    // window: any window in the top-level window to hold; view: its web view.
+    RepaintHold(wxWindow* window, wxWebView* view);
+    ~RepaintHold();  // lets a hold in place go
+    RepaintHold(const RepaintHold&) = delete;
+    RepaintHold& operator=(const RepaintHold&) = delete;
+
+    // Holds the painting until the view asks to navigate, fails or loads, or
+    // at most kLimitMs. A hold in place goes on (holds do not nest). A window
+    // not shown yet is not held.
+    void hold();
+    void release();
+    bool held() const { return held_ != nullptr; }
+
+private:
+    void onPageEvent(wxWebViewEvent& event);
+
+    wxWindow* window_;
+    wxWebView* view_;
+    wxTimer limit_;
+    GdkWindow* held_ = nullptr;  // referenced while held
+};
+
+}  // namespace ui
