@@ -171,3 +171,40 @@ TEST_F(ConnectionCacheTest, AConnectionLeftInsideATransactionIsNotKept) {
     inAnotherProcess(law.dbPath(), "update DBUpgrade set DbVersion = 6");
     EXPECT_EQ(getCurrentDBVersion(law.dbPath()), 6);
 }
+
+TEST_F(ConnectionCacheTest, AKeptStatementStartsAfreshWithItsOwnParameters) {
+    law.exec("create table Numbers (n integer)");
+    law.exec("insert into Numbers values (1), (2), (3)");
+    const std::string sql = "select n from Numbers where n >= ? order by n";
+    const auto readFrom = [&](std::int64_t least) {
+        std::vector<std::int64_t> rows;
+        Database(law.dbPath()).read(sql, {least}, [&](const Row& row) {
+            rows.push_back(row.integer(0));
+        });
+        return rows;
+    };
+    using Numbers = std::vector<std::int64_t>;
+    ConnectionCache cache;
+    EXPECT_EQ(readFrom(2), (Numbers{2, 3}));
+    EXPECT_EQ(readFrom(1), (Numbers{1, 2, 3}));
+
+    {  // left after its first row
+        Database db(law.dbPath());
+        Statement half(db, sql, {std::int64_t{1}});
+        ASSERT_TRUE(half.step());
+        // The same text again while the first is open: a statement of its own.
+        Statement inner(db, sql, {std::int64_t{3}});
+        ASSERT_TRUE(inner.step());
+        EXPECT_EQ(inner.row().integer(0), 3);
+        EXPECT_FALSE(inner.step());
+        ASSERT_TRUE(half.step());
+        EXPECT_EQ(half.row().integer(0), 2);
+    }
+    // The statement left half read no longer reads: another process can write.
+    inAnotherProcess(law.dbPath(), "insert into Numbers values (4)");
+    EXPECT_EQ(readFrom(1), (Numbers{1, 2, 3, 4}));
+    // No parameter is left bound from the last use.
+    Database db(law.dbPath());
+    Statement unbound(db, sql);
+    EXPECT_FALSE(unbound.step());
+}

@@ -22,6 +22,7 @@
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace core {
 
@@ -54,8 +55,23 @@ sqlite3* take(const std::string& path, ConnectionUse use);
 bool adopt(const std::string& path, ConnectionUse use, sqlite3* db);
 
 // Ends a use of a kept connection. A connection left inside a transaction or
-// with a statement still open is closed rather than kept.
+// with a statement still open (other than the ones it keeps) is closed rather
+// than kept.
 void giveBack(sqlite3* db);
+
+// A kept connection also keeps the statements its operations prepared, a few
+// of the last ones, so that an operation run again does not prepare its text
+// anew. SQLite prepares a kept statement again by itself after the schema
+// changed.
+
+// A statement kept on db for exactly sql, now the caller's; null when none is
+// (or db is not a kept connection).
+sqlite3_stmt* takeStatement(sqlite3* db, const std::string& sql);
+
+// Hands a statement of db back after use: reset (which ends its read) and with
+// its parameters cleared, it is kept for the next operation that runs sql.
+// False when it is not kept: the caller then finalizes it.
+bool keepStatement(sqlite3* db, const std::string& sql, sqlite3_stmt* stmt);
 
 }  // namespace connection_cache
 

@@ -198,12 +198,17 @@ bool Database::write(const std::string& sql, const std::vector<SqlValue>& params
 }
 
 Statement::Statement(Database& db, const std::string& sql, const std::vector<SqlValue>& params)
-    : db_(db.handle()) {
-    result_ = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    : db_(db.handle()), sql_(sql) {
+    stmt_ = connection_cache::takeStatement(db_, sql);
+    if (stmt_ == nullptr)
+        result_ =
+            sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (result_ == SQLITE_OK && stmt_ != nullptr) bindAll(stmt_, params);
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    if (!connection_cache::keepStatement(db_, sql_, stmt_)) sqlite3_finalize(stmt_);
+}
 
 bool Statement::step() {
     trace(kReadStep);

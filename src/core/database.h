@@ -136,6 +136,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    std::string sql_;
     sqlite3_stmt* stmt_ = nullptr;
     int result_ = 0;  // of preparing, then of the last step
 };

@@ -5,10 +5,11 @@
 
 namespace ui {
 
-RepaintHold::RepaintHold(wxWindow* window, wxWebView* view) : window_(window), view_(view) {
+RepaintHold::RepaintHold(wxWindow* window, wxWebView* view, std::chrono::milliseconds limit)
+    : window_(window), view_(view), limit_(limit) {
     for (const auto type : {wxEVT_WEBVIEW_NAVIGATING, wxEVT_WEBVIEW_ERROR, wxEVT_WEBVIEW_LOADED})
         view_->Bind(type, &RepaintHold::onPageEvent, this);
-    limit_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { release(); });
+    limitTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { release(); });
 }
 
 RepaintHold::~RepaintHold() {
@@ -25,12 +26,12 @@ void RepaintHold::hold() {
     if (gdkWindow == nullptr || !top->IsShown()) return;
     held_ = GDK_WINDOW(g_object_ref(gdkWindow));
     gdk_window_freeze_updates(held_);
-    limit_.StartOnce(kLimitMs);
+    limitTimer_.StartOnce(static_cast<int>(limit_.count()));
 }
 
 void RepaintHold::release() {
     if (held_ == nullptr) return;
-    limit_.Stop();
+    limitTimer_.Stop();
     GdkWindow* window = held_;
     held_ = nullptr;
     gdk_window_thaw_updates(window);

@@ -4,6 +4,8 @@
 #include <wx/timer.h>
 #include <wx/webview.h>
 
+#include <chrono>
+
 typedef struct _GdkWindow GdkWindow;
 
 namespace ui {
@@ -13,22 +15,22 @@ namespace ui {
 // it may go on; that question waits for the window's next frame, and one frame
 // of this window costs GTK under a millisecond and a half, however little of it
 // changed. So the frame is held back until the web view has asked (its
-// NAVIGATING event), has failed or has loaded, or at most kLimitMs; then
+// NAVIGATING event), has failed or has loaded, or at most kLimit; then
 // everything that changed meanwhile is painted at once. The hold takes the
 // whole top-level window: GTK holds the painting of a native window with all
 // the windows it draws for.
 class RepaintHold {
 public:
-    static constexpr int kLimitMs = 40;
+    static constexpr std::chrono::milliseconds kLimit{40};
 
     // window: any window in the top-level window to hold; view: its web view.
-    RepaintHold(wxWindow* window, wxWebView* view);
+    RepaintHold(wxWindow* window, wxWebView* view, std::chrono::milliseconds limit = kLimit);
     ~RepaintHold();  // lets a hold in place go
     RepaintHold(const RepaintHold&) = delete;
     RepaintHold& operator=(const RepaintHold&) = delete;
 
     // Holds the painting until the view asks to navigate, fails or loads, or
-    // at most kLimitMs. A hold in place goes on (holds do not nest). A window
+    // at most the limit. A hold in place goes on (holds do not nest). A window
     // not shown yet is not held.
     void hold();
     void release();
@@ -39,7 +41,8 @@ private:
 
     wxWindow* window_;
     wxWebView* view_;
-    wxTimer limit_;
+    std::chrono::milliseconds limit_;
+    wxTimer limitTimer_;
     GdkWindow* held_ = nullptr;  // referenced while held
 };
 

@@ -6,6 +6,7 @@
 #include <wx/treectrl.h>
 
 #include <chrono>
+#include <memory>
 
 #include "gui_test.h"
 
@@ -16,64 +17,85 @@ struct HoldWindow {
     wxTreeCtrl* held = new wxTreeCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
     wxWebView* view =
         wxWebView::New(frame, wxID_ANY, wxWebViewDefaultURLStr, wxPoint(100, 0), wxSize(200, 100));
-    int paints = 0;
+    // Shared with the handlers, which may run until the frame is deleted.
+    std::shared_ptr<int> paints = std::make_shared<int>(0);
+    std::shared_ptr<int> loads = std::make_shared<int>(0);
 
     HoldWindow() {
         held->AddRoot("Act");
-        held->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-            ++paints;
+        held->Bind(wxEVT_PAINT, [paints = paints](wxPaintEvent& event) {
+            ++*paints;
+            event.Skip();
+        });
+        view->Bind(wxEVT_WEBVIEW_LOADED, [loads = loads](wxWebViewEvent& event) {
+            ++*loads;
             event.Skip();
         });
         frame->SetClientSize(300, 100);
         frame->Show();
-        guitest::runEventsFor(std::chrono::milliseconds(300));
+        // The first page loading later would let a hold go.
+        guitest::runEventsUntil([&] { return *loads > 0; }, std::chrono::seconds(10));
+        guitest::runEventsFor(std::chrono::milliseconds(100));
     }
     ~HoldWindow() { frame->Destroy(); }
 
     // Asks for a repaint and reports whether it came within the time.
     bool repaintsWithin(std::chrono::milliseconds time) {
-        const int before = paints;
+        const int before = *paints;
         held->Refresh();
-        return guitest::runEventsUntil([&] { return paints > before; }, time);
+        return guitest::runEventsUntil([&] { return *paints > before; }, time);
     }
 };
 
 }  // namespace
 
-TEST(RepaintHoldTest, TheWindowRepaintsWhenThePageIsUnderWayOrAtTheLatestAfterTheLimit) {
-    HoldWindow window;
-    ui::RepaintHold hold(window.held, window.view);
-    ASSERT_TRUE(window.repaintsWithin(std::chrono::seconds(2)));
+// Waits for a repaint that must come, or for one that must not come.
+constexpr std::chrono::seconds kComes{5};
+constexpr std::chrono::milliseconds kHeldFor{300};
 
-    // The view reports nothing: the limit lets the repaint go.
+TEST(RepaintHoldTest, TheWindowRepaintsOnceThePageIsUnderWayOrLetGo) {
+    HoldWindow window;
+    // A limit no part of this test reaches.
+    ui::RepaintHold hold(window.held, window.view, std::chrono::minutes(10));
+    ASSERT_TRUE(window.repaintsWithin(kComes));
+
     hold.hold();
     hold.hold();  // a hold in place goes on; it does not nest
     EXPECT_TRUE(hold.held());
-    EXPECT_FALSE(window.repaintsWithin(std::chrono::milliseconds(ui::RepaintHold::kLimitMs / 2)));
-    EXPECT_TRUE(window.repaintsWithin(std::chrono::seconds(2)));
-    EXPECT_FALSE(hold.held());
+    EXPECT_FALSE(window.repaintsWithin(kHeldFor));
 
     // A page handed to the view lets it go once the view asks to navigate.
-    hold.hold();
     bool navigating = false;
     window.view->Bind(wxEVT_WEBVIEW_NAVIGATING, [&](wxWebViewEvent& event) {
         navigating = true;
         event.Skip();
     });
+    const int loadsBefore = *window.loads;
     window.view->SetPage("<html><body>page</body></html>", "file:///");
     ASSERT_TRUE(guitest::runEventsUntil([&] { return navigating; }));
     EXPECT_FALSE(hold.held());
-    EXPECT_TRUE(window.repaintsWithin(std::chrono::seconds(2)));
+    EXPECT_TRUE(window.repaintsWithin(kComes));
+    ASSERT_TRUE(guitest::runEventsUntil([&] { return *window.loads > loadsBefore; }));
 
     // Let go by hand, and when the hold goes.
     hold.hold();
+    EXPECT_FALSE(window.repaintsWithin(kHeldFor));
     hold.release();
-    EXPECT_TRUE(window.repaintsWithin(std::chrono::milliseconds(ui::RepaintHold::kLimitMs / 2)));
+    EXPECT_TRUE(window.repaintsWithin(kComes));
     {
-        ui::RepaintHold gone(window.held, window.view);
+        ui::RepaintHold gone(window.held, window.view, std::chrono::minutes(10));
         gone.hold();
     }
-    EXPECT_TRUE(window.repaintsWithin(std::chrono::milliseconds(ui::RepaintHold::kLimitMs / 2)));
+    EXPECT_TRUE(window.repaintsWithin(kComes));
+}
+
+TEST(RepaintHoldTest, TheLimitLetsGoWhenTheViewReportsNothing) {
+    HoldWindow window;
+    ui::RepaintHold hold(window.held, window.view);
+    ASSERT_TRUE(window.repaintsWithin(kComes));
+    hold.hold();
+    EXPECT_TRUE(window.repaintsWithin(kComes));
+    EXPECT_FALSE(hold.held());
 }
 
 TEST(RepaintHoldTest, AWindowNotShownIsNotHeld) {
