@@ -11,14 +11,15 @@ typedef struct _GdkWindow GdkWindow;
 namespace ui {
 
 // A section click changes the page and the tree's selection at once. The web
-// view hands the new page to its own process, which asks this process whether
-// it may go on; that question waits for the window's next frame, and one frame
-// of this window costs GTK under a millisecond and a half, however little of it
-// changed. So the frame is held back until the web view has asked (its
-// NAVIGATING event), has failed or has loaded, or at most kLimit; then
-// everything that changed meanwhile is painted at once. The hold takes the
-// whole top-level window: GTK holds the painting of a native window with all
-// the windows it draws for.
+// view hands the new page to its own process, which soon asks this process
+// whether it may go on; when the window's next frame is being painted just
+// then, the question waits for it, and one frame of this window costs GTK
+// about a millisecond and a half however little of it changed. So the frame
+// is held back until the web view has asked (its NAVIGATING event), has failed
+// or has loaded (a late load of an older page lets it go early), or at most
+// kLimit; then everything that changed meanwhile is painted at once. The hold
+// takes the whole top-level window: GTK holds the painting of a native window
+// with all the windows it draws for.
 class RepaintHold {
 public:
     static constexpr std::chrono::milliseconds kLimit{40};
