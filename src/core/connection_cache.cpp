@@ -43,16 +43,14 @@ std::vector<Kept>::iterator keptOf(sqlite3* db) {
     return std::find_if(kept.begin(), kept.end(), [db](const Kept& k) { return k.db == db; });
 }
 
-// Whether db has a statement open that it does not keep, or a kept one that is
-// still stepping.
+// Whether db has a statement open that it does not keep (the kept ones are
+// reset, so none of them reads).
 bool hasOpenStatement(const Kept& k) {
-    std::size_t count = 0;
+    std::size_t open = 0;
     for (sqlite3_stmt* stmt = sqlite3_next_stmt(k.db, nullptr); stmt != nullptr;
-         stmt = sqlite3_next_stmt(k.db, stmt)) {
-        if (sqlite3_stmt_busy(stmt)) return true;
-        ++count;
-    }
-    return count != k.statements.size();
+         stmt = sqlite3_next_stmt(k.db, stmt))
+        ++open;
+    return open != k.statements.size();
 }
 
 }  // namespace

@@ -5,17 +5,21 @@
 
 namespace ui {
 
+namespace {
+// What the view reports once it has asked to go on, or will not ask.
+const wxEventTypeTag<wxWebViewEvent> kPageEvents[] = {wxEVT_WEBVIEW_NAVIGATING, wxEVT_WEBVIEW_ERROR,
+                                                      wxEVT_WEBVIEW_LOADED};
+}  // namespace
+
 RepaintHold::RepaintHold(wxWindow* window, wxWebView* view, std::chrono::milliseconds limit)
     : window_(window), view_(view), limit_(limit) {
-    for (const auto type : {wxEVT_WEBVIEW_NAVIGATING, wxEVT_WEBVIEW_ERROR, wxEVT_WEBVIEW_LOADED})
-        view_->Bind(type, &RepaintHold::onPageEvent, this);
+    for (const auto& type : kPageEvents) view_->Bind(type, &RepaintHold::onPageEvent, this);
     limitTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { release(); });
 }
 
 RepaintHold::~RepaintHold() {
     release();
-    for (const auto type : {wxEVT_WEBVIEW_NAVIGATING, wxEVT_WEBVIEW_ERROR, wxEVT_WEBVIEW_LOADED})
-        view_->Unbind(type, &RepaintHold::onPageEvent, this);
+    for (const auto& type : kPageEvents) view_->Unbind(type, &RepaintHold::onPageEvent, this);
 }
 
 void RepaintHold::hold() {

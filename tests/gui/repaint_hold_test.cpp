@@ -6,44 +6,42 @@
 #include <wx/treectrl.h>
 
 #include <chrono>
-#include <memory>
 
 #include "gui_test.h"
 
 namespace {
 
 struct HoldWindow {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "hold");
+    wxWeakRef<wxFrame> frame = new wxFrame(nullptr, wxID_ANY, "hold");
     wxTreeCtrl* held = new wxTreeCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
     wxWebView* view =
         wxWebView::New(frame, wxID_ANY, wxWebViewDefaultURLStr, wxPoint(100, 0), wxSize(200, 100));
-    // Shared with the handlers, which may run until the frame is deleted.
-    std::shared_ptr<int> paints = std::make_shared<int>(0);
-    std::shared_ptr<int> loads = std::make_shared<int>(0);
+    int paints = 0;
+    int loads = 0;
 
     HoldWindow() {
         held->AddRoot("Act");
-        held->Bind(wxEVT_PAINT, [paints = paints](wxPaintEvent& event) {
-            ++*paints;
+        held->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints;
             event.Skip();
         });
-        view->Bind(wxEVT_WEBVIEW_LOADED, [loads = loads](wxWebViewEvent& event) {
-            ++*loads;
+        view->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
+            ++loads;
             event.Skip();
         });
         frame->SetClientSize(300, 100);
         frame->Show();
         // The first page loading later would let a hold go.
-        guitest::runEventsUntil([&] { return *loads > 0; }, std::chrono::seconds(10));
+        guitest::runEventsUntil([&] { return loads > 0; }, std::chrono::seconds(10));
         guitest::runEventsFor(std::chrono::milliseconds(100));
     }
-    ~HoldWindow() { frame->Destroy(); }
+    ~HoldWindow() { guitest::destroyWindow(frame); }
 
     // Asks for a repaint and reports whether it came within the time.
     bool repaintsWithin(std::chrono::milliseconds time) {
-        const int before = *paints;
+        const int before = paints;
         held->Refresh();
-        return guitest::runEventsUntil([&] { return *paints > before; }, time);
+        return guitest::runEventsUntil([&] { return paints > before; }, time);
     }
 };
 
@@ -70,12 +68,12 @@ TEST(RepaintHoldTest, TheWindowRepaintsOnceThePageIsUnderWayOrLetGo) {
         navigating = true;
         event.Skip();
     });
-    const int loadsBefore = *window.loads;
+    const int loadsBefore = window.loads;
     window.view->SetPage("<html><body>page</body></html>", "file:///");
     ASSERT_TRUE(guitest::runEventsUntil([&] { return navigating; }));
     EXPECT_FALSE(hold.held());
     EXPECT_TRUE(window.repaintsWithin(kComes));
-    ASSERT_TRUE(guitest::runEventsUntil([&] { return *window.loads > loadsBefore; }));
+    ASSERT_TRUE(guitest::runEventsUntil([&] { return window.loads > loadsBefore; }));
 
     // Let go by hand, and when the hold goes.
     hold.hold();
@@ -99,13 +97,12 @@ TEST(RepaintHoldTest, TheLimitLetsGoWhenTheViewReportsNothing) {
 }
 
 TEST(RepaintHoldTest, AWindowNotShownIsNotHeld) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "hidden");
+    wxWeakRef<wxFrame> frame = new wxFrame(nullptr, wxID_ANY, "hidden");
     wxWebView* view = wxWebView::New(frame, wxID_ANY);
     {
         ui::RepaintHold hold(frame, view);
         hold.hold();
         EXPECT_FALSE(hold.held());
     }
-    frame->Destroy();
-    guitest::runEventsFor(std::chrono::milliseconds(50));
+    guitest::destroyWindow(frame);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 struct TreeWindow {
-    wxFrame* frame;
+    wxWeakRef<wxFrame> frame;
     wxTreeCtrl* tree;
     std::vector<wxTreeItemId> chapters;
     wxTreeItemId nested;  // a section of chapter 3 with parts of its own
@@ -46,7 +46,7 @@ struct TreeWindow {
         frame->Show();
         guitest::runEventsFor(std::chrono::milliseconds(200));
     }
-    ~TreeWindow() { frame->Destroy(); }
+    ~TreeWindow() { guitest::destroyWindow(frame); }
 
     // The points of a few columns, a little beyond each edge, that the two hit
     // tests answer differently: how many, and the first; empty when none.
@@ -104,10 +104,10 @@ TEST(TreeRowsTest, FindsTheItemTheToolkitsHitTestFinds) {
 }
 
 TEST(TreeRowsTest, AnEmptyTreeHoldsNothing) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "empty");
+    wxWeakRef<wxFrame> frame = new wxFrame(nullptr, wxID_ANY, "empty");
     auto* tree = new wxTreeCtrl(frame, wxID_ANY);
     frame->Show();
     guitest::runEventsFor(std::chrono::milliseconds(50));
     EXPECT_FALSE(ui::itemOnRow(*tree, wxPoint(10, 10)).IsOk());
-    frame->Destroy();
+    guitest::destroyWindow(frame);
 }
